@@ -1,0 +1,37 @@
+# The two commands of the README, and the other targets. Each runs the set-up step first.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all build test test-asan demo bench bootstrap clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: bootstrap $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The libraries' tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: bootstrap
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DZANDRI_SANITIZE=ON -DZANDRI_LIBS_ONLY=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) -L lib --timeout 900
+
+demo: build
+	cd $(BUILD)/bin && ./Setup
+
+bench: build
+	@bench/run
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

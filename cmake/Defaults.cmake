@@ -1,0 +1,24 @@
+# Settings every target of ours shares: warnings as errors, and the sanitizers when asked for.
+function(zandri_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  if(ZANDRI_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A GoogleTest executable registered with ctest; LABEL groups it (lib for the libraries).
+function(zandri_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ZANDRI_CORPUS_DIR="${ZANDRI_CORPUS_DIR}"
+                                             ZANDRI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  zandri_defaults(${name})
+  set(label ${T_LABEL})
+  if(NOT label)
+    set(label app)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${label}
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen" DISCOVERY_TIMEOUT 60)
+endfunction()

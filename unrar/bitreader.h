@@ -1,0 +1,75 @@
+// Most-significant-bit-first reader over a PackedInput, shared by every decompressor.
+// Reading past the end of the packed data yields zero bits and marks the reader as overrun, so a
+// decoder's inner loop needs no end checks: it checks overrun() at its block boundaries.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "decoder.h"
+
+namespace unrar {
+
+class BitReader {
+public:
+    explicit BitReader(PackedInput& in) : in_(in) {}
+
+    // The next n bits (1..32) without consuming them.
+    std::uint32_t peek(int n) {
+        if (count_ < n) refill();
+        return static_cast<std::uint32_t>(acc_ >> (64 - n));
+    }
+    void skip(int n) {
+        if (count_ < n) refill();
+        acc_ <<= n;
+        count_ -= n;
+        consumed_ += static_cast<std::uint64_t>(n);
+    }
+    std::uint32_t bits(int n) {
+        std::uint32_t v = peek(n);
+        skip(n);
+        return v;
+    }
+    // Drops the bits up to the next byte boundary of the stream.
+    void alignToByte() {
+        int rest = static_cast<int>(consumed_ & 7);
+        if (rest != 0) skip(8 - rest);
+    }
+    // Bits consumed since the reader was made.
+    std::uint64_t position() const { return consumed_; }
+    // True once more bits were consumed than the input holds.
+    bool overrun() const { return consumed_ > delivered_ * 8; }
+
+private:
+    void refill() {
+        // Keeps at least 33 bits ready; 8 bytes at a time from the buffer when it can.
+        while (count_ <= 56) {
+            if (pos_ == end_) {
+                if (eof_) {
+                    // Zero padding past the end; overrun() reports it.
+                    count_ += 8;
+                    continue;
+                }
+                end_ = in_.read(buf_.data(), buf_.size());
+                pos_ = 0;
+                delivered_ += end_;
+                if (end_ == 0) eof_ = true;
+                continue;
+            }
+            acc_ |= static_cast<std::uint64_t>(buf_[pos_++]) << (56 - count_);
+            count_ += 8;
+        }
+    }
+
+    PackedInput& in_;
+    std::array<std::uint8_t, 1 << 16> buf_{};
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+    std::uint64_t acc_ = 0;  // bits aligned to the top
+    int count_ = 0;          // valid bits in acc_
+    std::uint64_t consumed_ = 0;
+    std::uint64_t delivered_ = 0;  // bytes the input gave
+};
+
+}  // namespace unrar

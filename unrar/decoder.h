@@ -1,0 +1,64 @@
+// The seam between the archive engine and the decompressors: the engine hands a decoder the
+// packed bytes of one entry (already joined across volumes and decrypted) and takes the
+// unpacked bytes; a decoder knows nothing of headers, volumes, files or callbacks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace unrar {
+
+// Packed bytes of the current entry. read() returns how many bytes it put into dst: fewer than
+// asked only at the end of the entry's packed data (then 0 on every later call).
+class PackedInput {
+public:
+    virtual ~PackedInput() = default;
+    virtual std::size_t read(std::uint8_t* dst, std::size_t n) = 0;
+};
+
+// Unpacked bytes, in the order they are produced. write() returns false when the consumer wants
+// no more (a callback refused, a write failed): the decoder then stops with Result::Aborted.
+// A decoder may pass any block size; the engine regroups blocks for the process-data callback.
+class UnpackedOutput {
+public:
+    virtual ~UnpackedOutput() = default;
+    virtual bool write(const std::uint8_t* data, std::size_t n) = 0;
+};
+
+enum class Result {
+    Ok,             // exactly the declared number of bytes was produced
+    BadData,        // corrupt or truncated stream, or a size that disagrees with the data
+    NoMemory,       // the dictionary cannot be had
+    Aborted,        // the output refused more data
+    UnknownFormat,  // a method or feature this decoder does not know
+};
+
+// What the engine knows of an entry that the decoder needs.
+struct EntryParams {
+    std::uint64_t unpackedSize = 0;  // bytes to produce; UINT64_MAX when unknown (stream ends it)
+    std::uint64_t dictionarySize = 0;  // bytes, as the header declares it
+    bool solid = false;  // continue from the state the previous entry left
+};
+
+class Decoder {
+public:
+    virtual ~Decoder() = default;
+    // Decodes one entry. A solid entry continues the window, tables and models of the previous
+    // call; a non-solid one starts afresh. Entries that are skipped or tested in a solid archive
+    // are still decoded (into an output that discards), so the state stays right.
+    virtual Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) = 0;
+};
+
+// Unpack versions: 15 (RAR 1.5), 20 and 26 (RAR 2.x), 29 (RAR 3.x and 4.x), 50 (RAR 5.0, whose
+// headers say version 0 or 1 of the format: the engine maps it to 50). Null for a version that
+// no decoder knows.
+std::unique_ptr<Decoder> makeDecoder(int unpackVersion);
+
+// One factory per decompressor, each defined in its own folder; null while it is not built.
+std::unique_ptr<Decoder> makeRar15Decoder();
+std::unique_ptr<Decoder> makeRar20Decoder();
+std::unique_ptr<Decoder> makeRar29Decoder();
+std::unique_ptr<Decoder> makeRar50Decoder();
+
+}  // namespace unrar

@@ -1,0 +1,86 @@
+/* The RAR extraction library's C API: the published names, records, modes, codes and callbacks. */
+#ifndef ZANDRI_UNRAR_H
+#define ZANDRI_UNRAR_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ERAR_SUCCESS 0
+#define ERAR_END_ARCHIVE 10
+#define ERAR_NO_MEMORY 11
+#define ERAR_BAD_DATA 12
+#define ERAR_BAD_ARCHIVE 13
+#define ERAR_UNKNOWN_FORMAT 14
+#define ERAR_EOPEN 15
+#define ERAR_ECREATE 16
+#define ERAR_ECLOSE 17
+#define ERAR_EREAD 18
+#define ERAR_EWRITE 19
+#define ERAR_SMALL_BUF 20
+#define ERAR_UNKNOWN 21
+
+#define RAR_OM_LIST 0
+#define RAR_OM_EXTRACT 1
+
+#define RAR_SKIP 0
+#define RAR_TEST 1
+#define RAR_EXTRACT 2
+
+#define RAR_VOL_ASK 0
+#define RAR_VOL_NOTIFY 1
+
+#define RHDF_SPLITBEFORE 0x01
+#define RHDF_SPLITAFTER 0x02
+#define RHDF_ENCRYPTED 0x04
+#define RHDF_SOLID 0x10
+#define RHDF_DIRECTORY 0x20
+
+typedef void* HANDLE;
+
+struct RARHeaderData {
+    char ArcName[260];
+    char FileName[260]; /* UTF-8, cut at a character boundary */
+    unsigned int Flags;
+    unsigned int PackSize;
+    unsigned int PackSizeHigh;
+    unsigned int UnpSize;
+    unsigned int UnpSizeHigh;
+    unsigned int HostOS;
+    unsigned int FileCRC;
+    unsigned int FileTime; /* MS-DOS date and time */
+    unsigned int UnpVer;
+    unsigned int Method;
+    unsigned int FileAttr;
+    char* CmtBuf;
+    unsigned int CmtBufSize;
+    unsigned int CmtSize;
+    unsigned int CmtState;
+};
+
+struct RAROpenArchiveData {
+    char* ArcName;
+    unsigned int OpenMode;
+    unsigned int OpenResult;
+    char* CmtBuf;
+    unsigned int CmtBufSize;
+    unsigned int CmtSize;
+    unsigned int CmtState;
+};
+
+typedef int (*CHANGEVOLPROC)(char* ArcName, int Mode);
+typedef int (*PROCESSDATAPROC)(unsigned char* Addr, int Size);
+
+HANDLE RAROpenArchive(struct RAROpenArchiveData* ArchiveData);
+int RARCloseArchive(HANDLE hArcData);
+int RARReadHeader(HANDLE hArcData, struct RARHeaderData* HeaderData);
+int RARProcessFile(HANDLE hArcData, int Operation, char* DestPath, char* DestName);
+void RARSetChangeVolProc(HANDLE hArcData, CHANGEVOLPROC ChangeVolProc);
+void RARSetProcessDataProc(HANDLE hArcData, PROCESSDATAPROC ProcessDataProc);
+void RARSetPassword(HANDLE hArcData, char* Password);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
