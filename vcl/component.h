@@ -8,10 +8,16 @@
 
 namespace vcl {
 
-class TComponent {
+// The root of every class that is handed around as an event's Sender.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner = nullptr) : owner_(AOwner) {}
-    virtual ~TComponent();
+    ~TComponent() override;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
