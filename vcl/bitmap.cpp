@@ -2,7 +2,7 @@
 
 #include "bmp_format.h"
 #include "canvas.h"
-#include "ui_pending.h"
+#include "exceptions.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "control.h"
 
-#include "ui_pending.h"
+#include "application.h"
 #include "win_control.h"
 
 #include <QWidget>
@@ -123,23 +123,23 @@ void TControl::SetDesigning(bool value) {
 }
 
 void TControl::Click() {
-    if (OnClick) CallHandler([this] { OnClick(this); });
+    if (OnClick) Dispatch([this] { OnClick(this); });
 }
 
 void TControl::DblClick() {
-    if (OnDblClick) CallHandler([this] { OnDblClick(this); });
+    if (OnDblClick) Dispatch([this] { OnDblClick(this); });
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown) CallHandler([&] { OnMouseDown(this, button, shift, x, y); });
+    if (OnMouseDown) Dispatch([&] { OnMouseDown(this, button, shift, x, y); });
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp) CallHandler([&] { OnMouseUp(this, button, shift, x, y); });
+    if (OnMouseUp) Dispatch([&] { OnMouseUp(this, button, shift, x, y); });
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove) CallHandler([&] { OnMouseMove(this, shift, x, y); });
+    if (OnMouseMove) Dispatch([&] { OnMouseMove(this, shift, x, y); });
 }
 
 }  // namespace vcl
