@@ -1,0 +1,27 @@
+// AES in CBC mode without padding, decrypting a stream in place (RAR 3.x: 128-bit, RAR 5: 256-bit).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+typedef struct evp_cipher_ctx_st EVP_CIPHER_CTX;
+
+namespace unrar::crypt {
+
+class AesCbcDecryptor {
+public:
+    // keyBytes: 16 or 32.
+    AesCbcDecryptor(const std::uint8_t* key, std::size_t keyBytes, const std::uint8_t iv[16]);
+    ~AesCbcDecryptor();
+    AesCbcDecryptor(const AesCbcDecryptor&) = delete;
+    AesCbcDecryptor& operator=(const AesCbcDecryptor&) = delete;
+
+    // n must be a multiple of 16; the chain continues across calls.
+    void decrypt(std::uint8_t* data, std::size_t n);
+
+private:
+    EVP_CIPHER_CTX* ctx_;
+};
+
+}  // namespace unrar::crypt

@@ -1,0 +1,7 @@
+target_sources(unrar PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/aes_cbc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cipher15.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/crc_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kdf30.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kdf50.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf16.cpp)
