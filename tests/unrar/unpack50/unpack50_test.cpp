@@ -45,13 +45,14 @@ public:
 };
 
 Result decode(unrar::Decoder& d, const Bytes& packed, std::uint64_t size, Bytes* out = nullptr,
-              bool solid = false, std::uint64_t dictionary = 1 << 22) {
+              bool solid = false, std::uint64_t dictionary = 1 << 22, int algorithmVersion = 0) {
     VectorInput in(packed);
     VectorOutput o;
     unrar::EntryParams e;
     e.unpackedSize = size;
     e.dictionarySize = dictionary;
     e.solid = solid;
+    e.algorithmVersion = algorithmVersion;
     Result r = d.decode(in, o, e);
     if (out) *out = o.bytes;
     return r;
@@ -185,6 +186,26 @@ TEST(Rar50Decoder, FifteenBitCodesAndIncompleteTables) {
     Bytes out;
     ASSERT_EQ(decode(*d, b.w.bytes(), b.output.size(), &out), Result::Ok);
     EXPECT_EQ(out, b.output);
+}
+
+TEST(Rar50Decoder, Rar7TablesCarry80DistanceCodes) {
+    Builder b;
+    b.w.beginBlock(Tables::full(kDistRar7));
+    b.lits("seventy codes");
+    b.match(6, 13);
+    b.w.endBlock({.last = true});
+    auto d = unrar::makeRar50Decoder();
+    Bytes out;
+    ASSERT_EQ(decode(*d, b.w.bytes(), b.output.size(), &out, false, 1 << 20, 1), Result::Ok);
+    EXPECT_EQ(out, b.output);
+
+    // The widest distance code, far beyond any window this decoder keeps.
+    StreamWriter far;
+    far.beginBlock(Tables::full(kDistRar7));
+    far.literal('x');
+    far.match(10, (std::uint64_t{1} << 38) + 12345);
+    far.endBlock({.last = true});
+    EXPECT_EQ(decode(*d, far.bytes(), 11, nullptr, false, 1 << 20, 1), Result::BadData);
 }
 
 TEST(Rar50Decoder, BlocksReuseOrReplaceTheTables) {
