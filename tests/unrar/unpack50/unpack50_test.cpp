@@ -237,8 +237,29 @@ struct FilterCase {
     Bytes original;  // as it must come out
 };
 
+// A longer block for the E8 filter: calls among plain bytes, a JMP it leaves alone, and a call
+// too close to the end to carry a whole address.
+FilterCase longE8() {
+    Bytes stored(63, 0x90), original;
+    auto put = [&](std::size_t at, std::uint8_t op, std::uint32_t v) {
+        stored[at] = op;
+        for (int k = 0; k < 4; ++k) stored[at + 1 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+    };
+    put(10, 0xE9, 0x11);
+    put(30, 0xE8, 0x100 + 5 + 31);  // the address counts from the byte after the opcode
+    put(55, 0xE8, 0x200 + 5 + 56);
+    stored[60] = 0xE8;
+    original = stored;
+    original[31] = 0x00;
+    original[32] = 0x01;
+    original[56] = 0x00;
+    original[57] = 0x02;
+    return {"E8Long", E8, 1, stored, original};
+}
+
 // The branch filters see positions relative to the entry, so each case sits behind 5 bytes.
 const FilterCase kFilters[] = {
+    longE8(),
     {"Delta", Delta, 2, deltaEncode({10, 100, 13, 105, 20, 103, 7}, 2), {10, 100, 13, 105, 20, 103, 7}},
     // CALL at entry offset 5: the target 0x10 was stored as 0x10 + 6.
     {"E8", E8, 1, {0xE8, 0x16, 0, 0, 0, 0xE9, 0x16, 0, 0, 0}, {0xE8, 0x10, 0, 0, 0, 0xE9, 0x16, 0, 0, 0}},
