@@ -198,9 +198,14 @@ Result Rar50Decoder::decodeBlock(BitReader& br, std::uint64_t blockEnd, Unpacked
             pos_ = pos;
             if (Result r = readFilter(br, out); r != Result::Ok) return r;
             flushAt = flushAt_;
+            // Symbols that make no bytes never reach a flush: check for running past the data here.
+            if (br.overrun()) return Result::BadData;
             continue;
         } else if (sym == 257) {
-            if (lastLength_ == 0) continue;
+            if (lastLength_ == 0) {
+                if (br.overrun()) return Result::BadData;
+                continue;
+            }
             length = lastLength_;
             distance = oldDistances_[0];
         } else {
