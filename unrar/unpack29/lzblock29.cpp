@@ -136,7 +136,7 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
             pos_ = symbolStart;
             return Step::Truncated;
         }
-        if (pos_ - written_ >= flushAt_) {
+        if (pos_ >= flushPos_) {
             Step s = flush();
             if (s != Step::Continue) return s;
         }

@@ -38,7 +38,7 @@ Rar29Decoder::Step Rar29Decoder::ppmRun() {
     std::uint8_t* const win = window_.data();
     for (;;) {
         if (br.position() > (input_->delivered + kPpmReadAhead) * 8) return Step::Truncated;
-        if (pos_ - written_ >= flushAt_) {
+        if (pos_ >= flushPos_) {
             Step s = flush();
             if (s != Step::Continue) return s;
         }

@@ -82,7 +82,8 @@ private:
     std::uint32_t mask_ = 0;
     std::uint64_t pos_ = 0;      // bytes produced since the stream started
     std::uint64_t written_ = 0;  // of those, bytes passed on (or dropped by a filter)
-    std::uint64_t flushAt_ = 0;
+    std::uint64_t flushAt_ = 0;   // how much to gather before writing out
+    std::uint64_t flushPos_ = 0;  // where the next write-out is due
 
     // Current entry.
     BitReader* br_ = nullptr;

@@ -36,7 +36,9 @@ bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
             window_.shrink_to_fit();
             window_.assign(size, 0);
         } else {
-            std::fill(window_.begin(), window_.end(), std::uint8_t{0});
+            // Only what the previous stream wrote needs clearing.
+            std::size_t used = static_cast<std::size_t>(std::min<std::uint64_t>(pos_, window_.size()));
+            std::fill(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(used), std::uint8_t{0});
         }
         stage_.reserve(kMinChunk);
     } catch (const std::bad_alloc&) {
@@ -96,6 +98,7 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     declared_ = entry.unpackedSize;
     entryStart_ = pos_;
     written_ = pos_;
+    flushPos_ = pos_ + flushAt_;
     rawWritten_ = emitted_ = 0;
     stage_.clear();
     outputFailed_ = false;
@@ -181,7 +184,11 @@ Rar29Decoder::Step Rar29Decoder::flush() {
             border = f.start;
         }
         if (f.length > pos_ - border) {
+            // Nothing more can go out before this block is complete; a block the window cannot
+            // hold whole never will be.
+            if (f.length > window_.size() - 0x2000) return Step::BadData;
             blocked = true;
+            flushPos_ = f.start + f.length;
             break;
         }
         std::uint8_t* mem = filterMem_.data();
@@ -212,6 +219,7 @@ Rar29Decoder::Step Rar29Decoder::flush() {
     if (!blocked) {
         if (!emitWindow(border, pos_)) return Step::Aborted;
         border = pos_;
+        flushPos_ = pos_ + flushAt_;
     }
     written_ = border;
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const PendingFilter& f) { return f.done; }),
