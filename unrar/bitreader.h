@@ -39,6 +39,13 @@ public:
     std::uint64_t position() const { return consumed_; }
     // True once more bits were consumed than the input holds.
     bool overrun() const { return consumed_ > delivered_ * 8; }
+    // True when at least n (0..56) bits of real input follow the current position.
+    bool hasBits(int n) {
+        // After a refill the accumulator holds more than 56 bits, padding only once the input
+        // has ended, so a shortfall below 57 bits is exact.
+        if (count_ <= 56) refill();
+        return delivered_ * 8 >= consumed_ + static_cast<std::uint64_t>(n);
+    }
 
 private:
     void refill() {

@@ -4,7 +4,9 @@
 
 namespace vcl {
 
-TComponent::~TComponent() {
+TComponent::~TComponent() { DestroyComponents(); }
+
+void TComponent::DestroyComponents() {
     // Later components may refer to earlier ones: destroy in reverse order of creation.
     while (!components_.empty()) components_.pop_back();
 }

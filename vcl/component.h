@@ -38,6 +38,10 @@ public:
 
     std::string Name;
 
+protected:
+    // Destroys the owned components, last made first; for owners that must outlive their parts' teardown.
+    void DestroyComponents();
+
 private:
     TComponent* owner_;
     std::vector<std::unique_ptr<TComponent>> components_;

@@ -1,9 +1,240 @@
+// RAR 2.0 (and 2.6, the same coding): LZ with Huffman-coded literals, lengths and distances,
+// or the multimedia mode for 1 to 4 interleaved channels; a block switches tables and mode.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "audio20.h"
+#include "bitreader.h"
 #include "decoder.h"
+#include "huffman20.h"
+#include "lzwindow.h"
 
 namespace unrar {
+namespace {
 
-// Not built yet: the engine reports ERAR_UNKNOWN_FORMAT for these entries.
-std::unique_ptr<Decoder> makeRar15Decoder() { return nullptr; }
-std::unique_ptr<Decoder> makeRar20Decoder() { return nullptr; }
+constexpr int kMainSymbols = 298;     // 256 literals, repeat codes, table switch, lengths
+constexpr int kDistanceSymbols = 48;
+constexpr int kRepeatSymbols = 28;    // lengths of matches at an old distance
+constexpr int kLengthSymbols = 19;    // the code that codes the other tables' bit lengths
+constexpr int kAudioSymbols = 257;    // 256 deltas and the table switch
+constexpr int kLzTableSize = kMainSymbols + kDistanceSymbols + kRepeatSymbols;
+constexpr int kMaxTableSize = kAudioSymbols * AudioPredictor::kMaxChannels;
+
+constexpr std::uint8_t kLengthBase[28] = {0,  1,  2,  3,  4,  5,  6,  7,   8,   10,  12,  14,  16,  20,
+                                          24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
+constexpr std::uint8_t kLengthBits[28] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
+                                          2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
+constexpr std::uint32_t kDistanceBase[48] = {
+    0,      1,      2,      3,      4,      6,      8,      12,     16,     24,     32,     48,
+    64,     96,     128,    192,    256,    384,    512,    768,    1024,   1536,   2048,   3072,
+    4096,   6144,   8192,   12288,  16384,  24576,  32768,  49152,  65536,  98304,  131072, 196608,
+    262144, 327680, 393216, 458752, 524288, 589824, 655360, 720896, 786432, 851968, 917504, 983040};
+constexpr std::uint8_t kDistanceBits[48] = {0,  0,  0,  0,  1,  1,  2,  2,  3,  3,  4,  4,
+                                            5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10,
+                                            11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16,
+                                            16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
+constexpr std::uint8_t kShortBase[8] = {0, 4, 8, 16, 32, 64, 128, 192};
+constexpr std::uint8_t kShortBits[8] = {2, 2, 3, 4, 5, 6, 6, 6};
+
+std::uint32_t extraBits(BitReader& in, int n) { return n == 0 ? 0 : in.bits(n); }
+
+class Rar20Decoder final : public Decoder {
+public:
+    Result decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) override;
+
+private:
+    void reset();
+    bool readTables(BitReader& in);
+    Result run(BitReader& in, bool sizeKnown);
+    void copyString(std::uint32_t length, std::uint32_t distance);
+    void readTrailingTables(BitReader& in);
+
+    LzWindow window_;
+    DistanceHistory history_;
+    HuffmanTable main_, distances_, repeats_;
+    std::array<HuffmanTable, AudioPredictor::kMaxChannels> audioTables_;
+    // Bit lengths of the last block; a block may code its own as changes to them.
+    std::array<std::uint8_t, kMaxTableSize> oldLengths_{};
+    bool tablesRead_ = false;
+    bool audio_ = false;
+    int channels_ = 1;
+    int channel_ = 0;
+    AudioPredictor predictor_;
+    // A failed entry leaves no state a solid successor could continue from.
+    bool broken_ = false;
+};
+
+void Rar20Decoder::reset() {
+    history_ = DistanceHistory();
+    oldLengths_.fill(0);
+    tablesRead_ = false;
+    audio_ = false;
+    channels_ = 1;
+    channel_ = 0;
+    predictor_.reset();
+    broken_ = false;
+}
+
+Result Rar20Decoder::decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) {
+    if (!entry.solid || !window_.allocated()) {
+        if (!window_.clear()) return Result::NoMemory;
+        reset();
+    }
+    if (broken_) return Result::BadData;
+    BitReader in(input);
+    window_.startEntry(out, entry.unpackedSize);
+    const bool sizeKnown = entry.unpackedSize != UINT64_MAX;
+    if (entry.unpackedSize == 0 && !in.hasBits(1)) return Result::Ok;
+
+    Result result = Result::Ok;
+    if (!tablesRead_ && !readTables(in)) result = Result::BadData;
+    if (result == Result::Ok) result = run(in, sizeKnown);
+    if (result == Result::Ok) {
+        // A solid successor starts on the tables that may follow this entry's last byte.
+        if (sizeKnown) readTrailingTables(in);
+        if (!window_.flush()) result = Result::Aborted;
+    }
+    if (result != Result::Ok) broken_ = true;
+    return result;
+}
+
+Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
+    while (sizeKnown ? !window_.full() : in.hasBits(8)) {
+        if (in.overrun()) return Result::BadData;
+        if (!window_.flushIfBig()) return Result::Aborted;
+        if (audio_) {
+            int symbol = audioTables_[static_cast<std::size_t>(channel_)].decode(in);
+            if (symbol < 0) return Result::BadData;
+            if (symbol == 256) {
+                if (!readTables(in)) return Result::BadData;
+                continue;
+            }
+            window_.put(predictor_.decode(channel_, static_cast<std::uint32_t>(symbol)));
+            if (++channel_ == channels_) channel_ = 0;
+            continue;
+        }
+
+        int symbol = main_.decode(in);
+        if (symbol < 0) return Result::BadData;
+        if (symbol < 256) {
+            window_.put(static_cast<std::uint8_t>(symbol));
+        } else if (symbol >= 270) {
+            int slot = symbol - 270;
+            std::uint32_t length = kLengthBase[slot] + 3u + extraBits(in, kLengthBits[slot]);
+            int code = distances_.decode(in);
+            if (code < 0) return Result::BadData;
+            std::uint32_t distance = kDistanceBase[code] + 1 + extraBits(in, kDistanceBits[code]);
+            // Far matches are never short, so their lengths start higher.
+            if (distance >= 0x2000) {
+                ++length;
+                if (distance >= 0x40000) ++length;
+            }
+            copyString(length, distance);
+        } else if (symbol == 269) {
+            if (!readTables(in)) return Result::BadData;
+        } else if (symbol == 256) {
+            copyString(history_.lastLength, history_.lastDistance);
+        } else if (symbol < 261) {
+            std::uint32_t distance = history_.back(static_cast<std::uint32_t>(symbol - 256));
+            int slot = repeats_.decode(in);
+            if (slot < 0) return Result::BadData;
+            std::uint32_t length = kLengthBase[slot] + 2u + extraBits(in, kLengthBits[slot]);
+            if (distance >= 0x101) {
+                ++length;
+                if (distance >= 0x2000) {
+                    ++length;
+                    if (distance >= 0x40000) ++length;
+                }
+            }
+            copyString(length, distance);
+        } else {
+            int slot = symbol - 261;
+            copyString(2, kShortBase[slot] + 1u + extraBits(in, kShortBits[slot]));
+        }
+    }
+    return in.overrun() ? Result::BadData : Result::Ok;
+}
+
+void Rar20Decoder::copyString(std::uint32_t length, std::uint32_t distance) {
+    history_.push(distance);
+    history_.lastDistance = distance;
+    history_.lastLength = length;
+    window_.copy(distance, length);
+}
+
+bool Rar20Decoder::readTables(BitReader& in) {
+    const bool audio = in.bits(1) != 0;
+    const bool keepOld = in.bits(1) != 0;
+    int channels = channels_;
+    if (audio) channels = static_cast<int>(in.bits(2)) + 1;
+    const int size = audio ? kAudioSymbols * channels : kLzTableSize;
+
+    std::array<std::uint8_t, kLengthSymbols> codeLengths{};
+    for (auto& l : codeLengths) l = static_cast<std::uint8_t>(in.bits(4));
+    HuffmanTable lengthCode;
+    if (!lengthCode.build(codeLengths.data(), kLengthSymbols)) return false;
+
+    std::array<std::uint8_t, kMaxTableSize> lengths{};
+    for (int i = 0; i < size;) {
+        if (in.overrun()) return false;
+        int code = lengthCode.decode(in);
+        if (code < 0) return false;
+        if (code < 16) {
+            std::uint8_t old = keepOld ? oldLengths_[static_cast<std::size_t>(i)] : 0;
+            lengths[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((code + old) & 0xf);
+            ++i;
+            continue;
+        }
+        std::uint32_t count;
+        if (code == 16) {
+            if (i == 0) return false;  // nothing to repeat yet
+            count = in.bits(2) + 3;
+        } else if (code == 17) {
+            count = in.bits(3) + 3;
+        } else {
+            count = in.bits(7) + 11;
+        }
+        for (; count > 0 && i < size; --count, ++i)
+            lengths[static_cast<std::size_t>(i)] = code == 16 ? lengths[static_cast<std::size_t>(i - 1)] : 0;
+    }
+    if (in.overrun()) return false;
+
+    // Nothing changes unless the whole block header is sound.
+    if (audio) {
+        std::array<HuffmanTable, AudioPredictor::kMaxChannels> tables;
+        for (int c = 0; c < channels; ++c)
+            if (!tables[static_cast<std::size_t>(c)].build(&lengths[static_cast<std::size_t>(c * kAudioSymbols)], kAudioSymbols))
+                return false;
+        for (int c = 0; c < channels; ++c) audioTables_[static_cast<std::size_t>(c)] = tables[static_cast<std::size_t>(c)];
+        channels_ = channels;
+        if (channel_ >= channels_) channel_ = 0;
+    } else {
+        HuffmanTable main, distances, repeats;
+        if (!main.build(&lengths[0], kMainSymbols) ||
+            !distances.build(&lengths[kMainSymbols], kDistanceSymbols) ||
+            !repeats.build(&lengths[kMainSymbols + kDistanceSymbols], kRepeatSymbols))
+            return false;
+        main_ = main;
+        distances_ = distances;
+        repeats_ = repeats;
+    }
+    audio_ = audio;
+    if (!keepOld) oldLengths_.fill(0);
+    std::copy_n(lengths.begin(), size, oldLengths_.begin());
+    tablesRead_ = true;
+    return true;
+}
+
+void Rar20Decoder::readTrailingTables(BitReader& in) {
+    // Only when at least five bytes of this entry remain from the current byte on.
+    if (!in.hasBits(40 - static_cast<int>(in.position() & 7))) return;
+    int symbol = audio_ ? audioTables_[static_cast<std::size_t>(channel_)].decode(in) : main_.decode(in);
+    if (symbol == (audio_ ? 256 : 269)) readTables(in);
+}
+
+}  // namespace
+
+std::unique_ptr<Decoder> makeRar20Decoder() { return std::make_unique<Rar20Decoder>(); }
 
 }  // namespace unrar

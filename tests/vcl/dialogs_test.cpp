@@ -1,0 +1,57 @@
+#include "dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "test_app.h"
+
+namespace {
+
+TEST(MessageDlg, CaptionIconAndButtonsFollowTheType) {
+    vcltest::EnsureQt();
+    vcltest::RecordingPresenter boxes;
+    const struct {
+        vcl::TMsgDlgType type;
+        const char* caption;
+        vcl::TDialogIcon icon;
+    } cases[] = {{vcl::TMsgDlgType::mtInformation, "Information", vcl::TDialogIcon::Information},
+                 {vcl::TMsgDlgType::mtWarning, "Warning", vcl::TDialogIcon::Warning},
+                 {vcl::TMsgDlgType::mtError, "Error", vcl::TDialogIcon::Stop}};
+    for (const auto& c : cases) {
+        boxes.Requests.clear();
+        EXPECT_EQ(vcl::MessageDlg("Cannot create directory", c.type, vcl::mbOK), vcl::mrOk);
+        ASSERT_EQ(boxes.Requests.size(), 1u);
+        const auto& r = boxes.Requests[0];
+        EXPECT_EQ(r.Caption, c.caption);
+        EXPECT_EQ(r.Icon, c.icon);
+        EXPECT_EQ(r.Text, "Cannot create directory");
+        EXPECT_EQ(r.Buttons, unsigned{vcl::mbOK});
+        EXPECT_EQ(r.DefaultButton, vcl::mbOK);
+        EXPECT_EQ(r.CancelButton, vcl::mbOK);
+    }
+}
+
+TEST(MessageDlg, OkCancelAnswersTheButtonTaken) {
+    vcltest::EnsureQt();
+    vcltest::RecordingPresenter boxes;
+    boxes.Answers = {vcl::mrCancel, vcl::mrOk};
+    EXPECT_EQ(vcl::MessageDlg("Insert disk with x.r00", vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel),
+              vcl::mrCancel);
+    EXPECT_EQ(vcl::MessageDlg("again", vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel), vcl::mrOk);
+    ASSERT_EQ(boxes.Requests.size(), 2u);
+    EXPECT_EQ(boxes.Requests[0].Buttons, unsigned{vcl::mbOK | vcl::mbCancel});
+    EXPECT_EQ(boxes.Requests[0].DefaultButton, vcl::mbOK);
+    EXPECT_EQ(boxes.Requests[0].CancelButton, vcl::mbCancel);
+}
+
+TEST(MessageBeep, GoesThroughTheHook) {
+    std::vector<unsigned> beeps;
+    auto previous = vcl::SetMessageBeepHook([&](unsigned t) { beeps.push_back(t); });
+    vcl::MessageBeep(0xFFFFFFFFu);
+    vcl::MessageBeep(0);
+    vcl::SetMessageBeepHook(previous);
+    EXPECT_EQ(beeps, (std::vector<unsigned>{0xFFFFFFFFu, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The application object: its Title, the message loop (Run, ProcessMessages, Terminate), and Dispatch,
+// the one point through which every event handler runs: an exception leaving a handler ends that
+// handler only and is shown in the standard error box.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "component.h"
+
+class QApplication;
+class QEventLoop;
+
+namespace vcl {
+
+class TApplication : public TComponent {
+public:
+    // Creates the Qt application when there is none yet (and then owns it), and sets the global
+    // Application to this object.
+    TApplication();
+    ~TApplication() override;
+
+    // The program file's name cut before its first ".", letters after the first lowered.
+    std::string Title;
+
+    // The message loop: dispatches messages until a quit request is taken.
+    void Run();
+    // Dispatches every pending message. A quit request met here is not dispatched: it marks the
+    // application as Terminated, and Run ends once control returns to it.
+    void ProcessMessages();
+    // Posts the quit request; the main window's closing calls this.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The standard error box for an exception.
+    void ShowException(const std::exception& e);
+
+private:
+    class QuitReceiver;
+    std::unique_ptr<QApplication> ownedQt_;
+    std::unique_ptr<QuitReceiver> quitReceiver_;
+    bool terminated_ = false;
+    QEventLoop* runLoop_ = nullptr;
+};
+
+// The one application object of the program, or null.
+extern TApplication* Application;
+
+// Runs an event handler; an exception leaving it is shown in the standard error box and goes no further.
+void Dispatch(const std::function<void()>& handler);
+
+// The title rule applied to a program file's path.
+std::string TitleFromPath(const std::string& programPath);
+
+// Application->Title, or the title of the running program's file when there is no application object.
+std::string ApplicationTitle();
+
+}  // namespace vcl

@@ -1,0 +1,89 @@
+#include "bmp_format.h"
+
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace vcl {
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+
+std::uint32_t U32(const QByteArray& d, qsizetype at) {
+    return qFromLittleEndian<std::uint32_t>(d.constData() + at);
+}
+std::uint16_t U16(const QByteArray& d, qsizetype at) {
+    return qFromLittleEndian<std::uint16_t>(d.constData() + at);
+}
+void Put32(QByteArray& d, qsizetype at, std::uint32_t v) { qToLittleEndian(v, d.data() + at); }
+void Put16(QByteArray& d, qsizetype at, std::uint16_t v) { qToLittleEndian(v, d.data() + at); }
+
+qsizetype RowStride(qint64 width) { return static_cast<qsizetype>((width * 3 + 3) & ~qint64{3}); }
+
+}  // namespace
+
+QImage DecodeBmp(const QByteArray& data) {
+    if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M') return {};
+    const std::uint32_t pixelsAt = U32(data, 10);
+    const std::uint32_t infoSize = U32(data, 14);
+    const std::uint16_t bits = U16(data, 28);
+    const std::uint32_t compression = U32(data, 30);
+    if (infoSize < kInfoHeaderSize || bits != 24 || compression != 0)
+        return QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32);
+
+    const std::int32_t width = static_cast<std::int32_t>(U32(data, 18));
+    const std::int32_t rawHeight = static_cast<std::int32_t>(U32(data, 22));
+    // A negative height marks rows stored top-down.
+    const bool bottomUp = rawHeight > 0;
+    const qint64 height = std::llabs(static_cast<qint64>(rawHeight));
+    if (width <= 0 || height == 0 || width > 32767 || height > 32767) return {};
+    const qsizetype stride = RowStride(width);
+    if (pixelsAt > static_cast<std::uint32_t>(data.size()) ||
+        static_cast<qint64>(data.size()) - pixelsAt < stride * height)
+        return {};
+
+    QImage image(width, static_cast<int>(height), QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const qint64 row = bottomUp ? height - 1 - y : y;
+        const auto* src = reinterpret_cast<const unsigned char*>(data.constData() + pixelsAt + row * stride);
+        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+    }
+    return image;
+}
+
+QByteArray EncodeBmp24(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const qsizetype stride = RowStride(image.width());
+    const qsizetype pixelBytes = stride * image.height();
+    const qsizetype total = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
+    QByteArray out(total, '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    Put32(out, 2, static_cast<std::uint32_t>(total));
+    Put32(out, 10, kFileHeaderSize + kInfoHeaderSize);
+    Put32(out, 14, kInfoHeaderSize);
+    Put32(out, 18, static_cast<std::uint32_t>(image.width()));
+    Put32(out, 22, static_cast<std::uint32_t>(image.height()));
+    Put16(out, 26, 1);
+    Put16(out, 28, 24);
+    Put32(out, 34, static_cast<std::uint32_t>(pixelBytes));
+    // 96 dpi.
+    Put32(out, 38, 3780);
+    Put32(out, 42, 3780);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* dst = reinterpret_cast<unsigned char*>(out.data() + kFileHeaderSize + kInfoHeaderSize +
+                                                     (image.height() - 1 - y) * stride);
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            *dst++ = static_cast<unsigned char>(qBlue(src[x]));
+            *dst++ = static_cast<unsigned char>(qGreen(src[x]));
+            *dst++ = static_cast<unsigned char>(qRed(src[x]));
+        }
+    }
+    return out;
+}
+
+}  // namespace vcl

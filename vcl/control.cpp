@@ -1,0 +1,145 @@
+#include "control.h"
+
+#include "application.h"
+#include "win_control.h"
+
+#include <QWidget>
+
+namespace vcl {
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+    if (parent_) parent_->RemoveControl(this);
+    // A parent's widget may already have taken the widget with it.
+    delete widget_.data();
+}
+
+void TControl::SetWidget(QWidget* widget) {
+    widget_ = widget;
+    widget->hide();
+    widget->setGeometry(left_, top_, width_, height_);
+    widget->setEnabled(enabled_);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    AWidth = std::max(0, AWidth);
+    AHeight = std::max(0, AHeight);
+    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
+    left_ = ALeft;
+    top_ = ATop;
+    width_ = AWidth;
+    height_ = AHeight;
+    if (widget_ && !widget_->isWindow()) widget_->setGeometry(left_, top_, width_, height_);
+    BoundsChanged();
+    if (parent_) parent_->ChildBoundsChanged();
+}
+
+void TControl::UpdateWidgetVisibility() {
+    if (!widget_ || widget_->isWindow()) return;
+    // Without a parent the widget would become a window of its own.
+    widget_->setVisible(parent_ && (visible_ || designing_));
+}
+
+void TControl::SetVisible(bool value) {
+    if (visible_ == value) return;
+    visible_ = value;
+    UpdateWidgetVisibility();
+}
+
+void TControl::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (widget_) {
+        widget_->setEnabled(value);
+        // A disabled windowed control lets the pointer through to what lies below it.
+        if (Windowed()) widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+    }
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent_) parent_->RemoveControl(this);
+    parent_ = parent;
+    if (widget_) {
+        widget_->setParent(parent ? parent->ClientWidget() : nullptr);
+        if (parent) widget_->setGeometry(left_, top_, width_, height_);
+    }
+    if (parent_) parent_->InsertControl(this);
+    FontChanged();
+    ColorChanged();
+    UpdateWidgetVisibility();
+}
+
+TFont TControl::Font() const {
+    if (parentFont_ && parent_) return parent_->Font();
+    return font_;
+}
+
+void TControl::SetFont(const TFont& font) {
+    font_ = font;
+    parentFont_ = false;
+    FontChanged();
+}
+
+void TControl::SetParentFont(bool value) {
+    if (!value && parentFont_) font_ = Font();
+    parentFont_ = value;
+    FontChanged();
+}
+
+TColor TControl::Color() const {
+    if (parentColor_ && parent_) return parent_->Color();
+    return color_;
+}
+
+void TControl::SetColor(TColor color) {
+    color_ = color;
+    parentColor_ = false;
+    ColorChanged();
+}
+
+void TControl::SetParentColor(bool value) {
+    if (!value && parentColor_) color_ = Color();
+    parentColor_ = value;
+    ColorChanged();
+}
+
+void TControl::FontChanged() {
+    if (widget_) widget_->setFont(Font().ToQFont());
+    Invalidate();
+}
+
+void TControl::ColorChanged() { Invalidate(); }
+
+void TControl::Invalidate() {
+    if (widget_ && parent_ && widget_->isVisible()) widget_->update();
+}
+
+void TControl::SetDesigning(bool value) {
+    designing_ = value;
+    UpdateWidgetVisibility();
+    Invalidate();
+}
+
+void TControl::Click() {
+    if (OnClick) Dispatch([this] { OnClick(this); });
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) Dispatch([this] { OnDblClick(this); });
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) Dispatch([&] { OnMouseDown(this, button, shift, x, y); });
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) Dispatch([&] { OnMouseUp(this, button, shift, x, y); });
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) Dispatch([&] { OnMouseMove(this, shift, x, y); });
+}
+
+}  // namespace vcl

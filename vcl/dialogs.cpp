@@ -1,0 +1,77 @@
+#include "dialogs.h"
+
+#include <QApplication>
+
+#include "application.h"
+
+namespace vcl {
+
+DialogPresenter& QtDialogPresenter();  // qt_dialog_presenter.cpp
+
+namespace {
+DialogPresenter* installedPresenter = nullptr;
+BeepHook beepHook;
+}  // namespace
+
+DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
+    DialogPresenter* previous = installedPresenter;
+    installedPresenter = presenter;
+    return previous;
+}
+
+DialogPresenter& CurrentDialogPresenter() { return installedPresenter ? *installedPresenter : QtDialogPresenter(); }
+
+int ModalResultOf(TMsgDlgBtn button) {
+    switch (button) {
+        case mbYes: return mrYes;
+        case mbNo: return mrNo;
+        case mbOK: return mrOk;
+        case mbCancel: return mrCancel;
+    }
+    return mrNone;
+}
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/) {
+    DialogRequest r;
+    switch (type) {
+        case TMsgDlgType::mtWarning:
+            r.Icon = TDialogIcon::Warning;
+            r.Caption = "Warning";
+            break;
+        case TMsgDlgType::mtError:
+            r.Icon = TDialogIcon::Stop;
+            r.Caption = "Error";
+            break;
+        case TMsgDlgType::mtInformation:
+            r.Icon = TDialogIcon::Information;
+            r.Caption = "Information";
+            break;
+        case TMsgDlgType::mtConfirmation:
+            r.Icon = TDialogIcon::Question;
+            r.Caption = "Confirm";
+            break;
+        case TMsgDlgType::mtCustom:
+            r.Caption = ApplicationTitle();
+            break;
+    }
+    r.Text = text;
+    r.Buttons = buttons ? buttons : unsigned{mbOK};
+    r.DefaultButton = (r.Buttons & mbYes) ? mbYes : (r.Buttons & mbOK) ? mbOK : (r.Buttons & mbNo) ? mbNo : mbCancel;
+    r.CancelButton = (r.Buttons & mbCancel) ? mbCancel : (r.Buttons & mbNo) ? mbNo : r.DefaultButton;
+    return CurrentDialogPresenter().Present(r);
+}
+
+void MessageBeep(unsigned int type) {
+    if (beepHook)
+        beepHook(type);
+    else
+        QApplication::beep();
+}
+
+BeepHook SetMessageBeepHook(BeepHook hook) {
+    BeepHook previous = std::move(beepHook);
+    beepHook = std::move(hook);
+    return previous;
+}
+
+}  // namespace vcl

@@ -1,0 +1,41 @@
+// Turns the Qt mouse events that reach one windowed control into the control events of exactly one
+// control: the windowless child under the pointer, or the windowed control itself.
+#pragma once
+
+#include "events.h"
+
+#include <QObject>
+
+class QMouseEvent;
+class QWidget;
+
+namespace vcl {
+
+class TControl;
+class TWinControl;
+
+class MouseDelivery : public QObject {
+public:
+    MouseDelivery(TWinControl& owner, QWidget& receiver);
+    // Forgets a control that goes away while it holds the pointer.
+    void Forget(const TControl* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TControl* TargetAt(const QPoint& at) const;
+    QPoint ToControl(const TControl* target, const QPoint& at) const;
+    void Press(QMouseEvent& event, bool doubleClick);
+    void Release(QMouseEvent& event);
+    void Move(QMouseEvent& event);
+
+    TWinControl& owner_;
+    QWidget& receiver_;
+    // The control of the last left press: it takes every move and the release.
+    TControl* captured_ = nullptr;
+    // A click follows the release only when the press was a single one.
+    bool clickPending_ = false;
+};
+
+}  // namespace vcl
