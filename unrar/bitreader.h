@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "decoder.h"
 
@@ -49,7 +51,19 @@ public:
 
 private:
     void refill() {
-        // Keeps at least 33 bits ready; 8 bytes at a time from the buffer when it can.
+        // Keeps at least 33 bits ready. Away from the buffer's end one unaligned 8-byte load
+        // fills the accumulator; bits beyond count_ are the next bytes' own bits, so loading
+        // them again later changes nothing.
+        if (end_ - pos_ >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, buf_.data() + pos_, 8);
+            if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+            acc_ |= v >> count_;
+            int take = (63 - count_) >> 3;
+            pos_ += static_cast<std::size_t>(take);
+            count_ += take * 8;
+            return;
+        }
         while (count_ <= 56) {
             if (pos_ == end_) {
                 if (eof_) {

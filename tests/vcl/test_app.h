@@ -17,7 +17,9 @@ inline void EnsureQt() {
     static int argc = 1;
     static char name[] = "vcl_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication qt(argc, argv);
+    // Never destroyed: Qt's own globals are gone by the time static objects die.
+    static QApplication* qt = new QApplication(argc, argv);
+    (void)qt;
 }
 
 class RecordingPresenter : public vcl::DialogPresenter {

@@ -1,8 +1,371 @@
-#include "decoder.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "rar29decoder.h"
 
 namespace unrar {
 
-// Not built yet: the engine reports ERAR_UNKNOWN_FORMAT for these entries.
-std::unique_ptr<Decoder> makeRar29Decoder() { return nullptr; }
+std::unique_ptr<Decoder> makeRar29Decoder() { return std::make_unique<rar29::Rar29Decoder>(); }
 
+namespace rar29 {
+
+namespace {
+
+// Below this, pieces are gathered before they reach the output.
+constexpr std::size_t kMinChunk = 64 * 1024;
+// Pending filters a stream may stack up before it counts as corrupt.
+constexpr std::size_t kMaxPendingFilters = 8192;
+constexpr std::size_t kMaxFilters = 1024;
+
+}  // namespace
+
+std::uint32_t Rar29Decoder::windowSizeFor(std::uint64_t dictionarySize) {
+    // The format's distances reach 4 MiB at most, so no window needs more; at least 1 MiB keeps
+    // a filter block (up to 256 KiB) and the output chunking clear of each other.
+    std::uint32_t size = 1u << 20;
+    while (size < dictionarySize && size < (4u << 20)) size <<= 1;
+    return size;
+}
+
+bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
+    std::uint32_t size = windowSizeFor(dictionarySize);
+    try {
+        if (window_.size() != size) {
+            window_.clear();
+            window_.shrink_to_fit();
+            window_.assign(size, 0);
+        } else {
+            std::fill(window_.begin(), window_.end(), std::uint8_t{0});
+        }
+        stage_.reserve(kMinChunk);
+    } catch (const std::bad_alloc&) {
+        window_.clear();
+        primed_ = false;
+        return false;
+    }
+    mask_ = size - 1;
+    flushAt_ = size / 2;
+    pos_ = written_ = 0;
+    tablesRead_ = false;
+    ppmMode_ = false;
+    ppmEsc_ = 2;
+    std::memset(oldTable_, 0, sizeof oldTable_);
+    std::memset(oldDist_, 0, sizeof oldDist_);
+    lastDist_ = lastLength_ = 0;
+    prevLowDist_ = lowDistRepCount_ = 0;
+    ppm_.reset();
+    filters_.clear();
+    lastFilter_ = 0;
+    pending_.clear();
+    broken_ = false;
+    primed_ = true;
+    return true;
+}
+
+// A solid entry that declares a larger dictionary than the stream began with.
+bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
+    std::uint32_t size = windowSizeFor(dictionarySize);
+    if (size <= window_.size()) return true;
+    try {
+        std::vector<std::uint8_t> bigger(size, 0);
+        std::uint64_t keep = std::min<std::uint64_t>(pos_, window_.size());
+        for (std::uint64_t p = pos_ - keep; p < pos_; ++p) bigger[p & (size - 1)] = window_[p & mask_];
+        window_.swap(bigger);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    mask_ = size - 1;
+    flushAt_ = size / 2;
+    return true;
+}
+
+Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
+    CountingInput counted(in);
+    BitReader br(counted);
+    br_ = &br;
+    input_ = &counted;
+    out_ = &out;
+
+    if (!entry.solid || !primed_) {
+        if (!resetState(entry.dictionarySize)) return Result::NoMemory;
+    } else {
+        if (broken_) return Result::BadData;
+        if (!growWindow(entry.dictionarySize)) return Result::NoMemory;
+    }
+    declared_ = entry.unpackedSize;
+    entryStart_ = pos_;
+    written_ = pos_;
+    rawWritten_ = emitted_ = 0;
+    stage_.clear();
+    outputFailed_ = false;
+    pending_.clear();
+    // Until the entry ends cleanly a solid successor cannot trust the state.
+    broken_ = true;
+
+    br.peek(8);
+    if (counted.delivered == 0) {
+        if (declared_ != 0) return Result::BadData;
+        broken_ = false;
+        return Result::Ok;
+    }
+
+    Step step = Step::Continue;
+    // A PPM block's range coder cannot run on into a new entry's bytes, so such an entry
+    // always opens with a block header.
+    if (!entry.solid || !tablesRead_ || ppmMode_) step = readTables();
+    while (step == Step::Continue) step = ppmMode_ ? ppmRun() : lzRun();
+
+    if (step == Step::EndOfEntry || step == Step::Truncated) step = flush();
+    if (step == Step::Continue && !finishOutput()) step = Step::Aborted;
+    written_ = pos_;
+    pending_.clear();
+    br_ = nullptr;
+    input_ = nullptr;
+    out_ = nullptr;
+
+    switch (step) {
+        case Step::Continue: break;
+        case Step::NoMemory: return Result::NoMemory;
+        case Step::Aborted: return Result::Aborted;
+        default: return Result::BadData;
+    }
+    bool known = declared_ != UINT64_MAX;
+    if (known && rawWritten_ != declared_) return Result::BadData;
+    broken_ = false;
+    return Result::Ok;
+}
+
+// ---- output ----
+
+bool Rar29Decoder::emit(const std::uint8_t* data, std::size_t n) {
+    rawWritten_ += n;
+    if (emitted_ >= declared_ || n == 0) return true;
+    n = static_cast<std::size_t>(std::min<std::uint64_t>(n, declared_ - emitted_));
+    emitted_ += n;
+    if (stage_.empty() && n >= kMinChunk) return out_->write(data, n);
+    stage_.insert(stage_.end(), data, data + n);
+    if (stage_.size() < kMinChunk) return true;
+    bool ok = out_->write(stage_.data(), stage_.size());
+    stage_.clear();
+    return ok;
+}
+
+bool Rar29Decoder::finishOutput() {
+    if (stage_.empty()) return true;
+    bool ok = out_->write(stage_.data(), stage_.size());
+    stage_.clear();
+    return ok;
+}
+
+bool Rar29Decoder::emitWindow(std::uint64_t from, std::uint64_t to) {
+    while (from < to) {
+        std::uint32_t at = static_cast<std::uint32_t>(from & mask_);
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, window_.size() - at));
+        if (!emit(window_.data() + at, n)) return false;
+        from += n;
+    }
+    return true;
+}
+
+// Writes out what the window holds, running each pending filter once its whole block is
+// there; a filter still short of data holds the output back at its start.
+Rar29Decoder::Step Rar29Decoder::flush() {
+    std::uint64_t border = written_;
+    bool blocked = false;
+    for (std::size_t i = 0; i < pending_.size() && !blocked; ++i) {
+        PendingFilter& f = pending_[i];
+        if (f.done || f.start < border || f.start >= pos_) continue;
+        if (border != f.start) {
+            if (!emitWindow(border, f.start)) return Step::Aborted;
+            border = f.start;
+        }
+        if (f.length > pos_ - border) {
+            blocked = true;
+            break;
+        }
+        std::uint8_t* mem = filterMem_.data();
+        std::uint32_t copy = std::min<std::uint32_t>(f.length, FilterMemory::kSize);
+        for (std::uint32_t done = 0; done < copy;) {
+            std::uint32_t at = static_cast<std::uint32_t>((f.start + done) & mask_);
+            std::uint32_t n = std::min<std::uint32_t>(copy - done, static_cast<std::uint32_t>(window_.size()) - at);
+            std::memcpy(mem + done, window_.data() + at, n);
+            done += n;
+        }
+        std::uint32_t outPos = 0, outSize = 0;
+        f.r[6] = static_cast<std::uint32_t>(rawWritten_);
+        filterMem_.run(f.kind, f.r, outPos, outSize);
+        f.done = true;
+        // Filters stacked on the same block take the previous one's output.
+        while (i + 1 < pending_.size()) {
+            PendingFilter& next = pending_[i + 1];
+            if (next.done || next.start != f.start || next.length != outSize) break;
+            std::memmove(mem, mem + outPos, outSize);
+            next.r[6] = static_cast<std::uint32_t>(rawWritten_);
+            filterMem_.run(next.kind, next.r, outPos, outSize);
+            next.done = true;
+            ++i;
+        }
+        if (!emit(mem + outPos, outSize)) return Step::Aborted;
+        border = f.start + f.length;
+    }
+    if (!blocked) {
+        if (!emitWindow(border, pos_)) return Step::Aborted;
+        border = pos_;
+    }
+    written_ = border;
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const PendingFilter& f) { return f.done; }),
+                   pending_.end());
+    // Data held back behind a filter must not be overwritten by what the window takes next.
+    if (pos_ - written_ > window_.size() - 0x2000) return Step::BadData;
+    return Step::Continue;
+}
+
+// ---- filters ----
+
+namespace {
+
+// The bit reader the filter definitions use: MSB first over the definition's bytes, zeros past
+// them.
+class DefinitionBits {
+public:
+    explicit DefinitionBits(const std::vector<std::uint8_t>& data) : data_(data) {}
+    std::uint32_t peek16() const {
+        std::size_t byte = bit_ >> 3;
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 3; ++i) v = (v << 8) | (byte + i < data_.size() ? data_[byte + i] : 0);
+        return (v >> (8 - (bit_ & 7))) & 0xFFFF;
+    }
+    void skip(unsigned n) { bit_ += n; }
+    std::uint32_t bits(unsigned n) {
+        std::uint32_t v = peek16() >> (16 - n);
+        skip(n);
+        return v;
+    }
+    // The format's limit on how far a definition may be read.
+    bool overflow(std::size_t bytes) const { return (bit_ >> 3) + bytes >= 0x8000; }
+    std::uint32_t number() {
+        std::uint32_t v = peek16();
+        switch (v & 0xC000) {
+            case 0:
+                skip(6);
+                return (v >> 10) & 0xF;
+            case 0x4000:
+                if ((v & 0x3C00) == 0) {
+                    skip(14);
+                    return 0xFFFFFF00u | ((v >> 2) & 0xFF);
+                }
+                skip(10);
+                return (v >> 6) & 0xFF;
+            case 0x8000:
+                skip(2);
+                v = peek16();
+                skip(16);
+                return v;
+            default: {
+                skip(2);
+                std::uint32_t hi = peek16();
+                skip(16);
+                std::uint32_t lo = peek16();
+                skip(16);
+                return hi << 16 | lo;
+            }
+        }
+    }
+
+private:
+    const std::vector<std::uint8_t>& data_;
+    std::size_t bit_ = 0;
+};
+
+}  // namespace
+
+Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector<std::uint8_t>& code) {
+    DefinitionBits in(code);
+    std::size_t index;
+    if (firstByte & 0x80) {
+        std::uint32_t n = in.number();
+        if (n == 0) {
+            filters_.clear();
+            pending_.clear();
+            lastFilter_ = 0;
+            index = 0;
+        } else {
+            index = n - 1;
+        }
+    } else {
+        index = lastFilter_;
+    }
+    if (index > filters_.size()) return Step::BadData;
+    lastFilter_ = index;
+    bool isNew = index == filters_.size();
+    if (isNew) {
+        if (index >= kMaxFilters) return Step::BadData;
+        filters_.emplace_back();
+    } else {
+        ++filters_[index].execCount;
+    }
+    FilterDef& def = filters_[index];
+
+    PendingFilter f{};
+    std::uint32_t start = in.number();
+    if (firstByte & 0x40) start += 258;
+    f.start = pos_ + start;
+    if (firstByte & 0x20) {
+        f.length = in.number();
+        def.lastLength = f.length;
+    } else {
+        f.length = def.lastLength;
+    }
+    f.r[3] = FilterMemory::kGlobalAddr;
+    f.r[4] = f.length;
+    f.r[5] = def.execCount;
+    if (firstByte & 0x10) {
+        unsigned mask = in.bits(7);
+        for (int i = 0; i < 7; ++i)
+            if (mask & (1u << i)) f.r[i] = in.number();
+    }
+    if (isNew) {
+        std::uint32_t size = in.number();
+        if (size == 0 || size >= 0x10000) return Step::BadData;
+        std::vector<std::uint8_t> program(size);
+        for (auto& b : program) {
+            if (in.overflow(3)) return Step::BadData;
+            b = static_cast<std::uint8_t>(in.bits(8));
+        }
+        // Only the filters RAR itself writes are run; any other program is refused.
+        if (!identifyFilter(program.data(), program.size(), def.kind)) return Step::BadData;
+    }
+    f.kind = def.kind;
+    // User data for the program's global area: the standard filters take none, but a
+    // definition that declares more than the area holds is corrupt.
+    if (firstByte & 8) {
+        if (in.overflow(3)) return Step::BadData;
+        std::uint32_t size = in.number();
+        if (size > FilterMemory::kGlobalSize - FilterMemory::kFixedGlobalSize) return Step::BadData;
+    }
+    if (pending_.size() >= kMaxPendingFilters) return Step::BadData;
+    pending_.push_back(std::move(f));
+    return Step::Continue;
+}
+
+void Rar29Decoder::copyString(std::uint32_t length, std::uint32_t distance) {
+    std::uint8_t* win = window_.data();
+    std::uint32_t dst = static_cast<std::uint32_t>(pos_ & mask_);
+    std::uint32_t src = static_cast<std::uint32_t>((pos_ - distance) & mask_);
+    pos_ += length;
+    std::uint32_t size = mask_ + 1;
+    std::uint32_t gap = (dst - src) & mask_;
+    if (dst + length <= size && src + length <= size) {
+        if (gap >= length && gap <= size - length) {
+            std::memcpy(win + dst, win + src, length);
+        } else {
+            for (std::uint32_t i = 0; i < length; ++i) win[dst + i] = win[src + i];
+        }
+        return;
+    }
+    for (std::uint32_t i = 0; i < length; ++i) win[(dst + i) & mask_] = win[(src + i) & mask_];
+}
+
+}  // namespace rar29
 }  // namespace unrar

@@ -1,0 +1,196 @@
+#include "rar5_stream_writer.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace rar5test {
+
+void BitWriter::put(std::uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) {
+        if (bits_ % 8 == 0) bytes_.push_back(0);
+        if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bits_ % 8));
+        ++bits_;
+    }
+}
+
+void BitWriter::putBytesLE(std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) put((value >> (8 * i)) & 0xFF, 8);
+}
+
+Tables Tables::full() {
+    Tables t;
+    for (int i = 0; i < kMain; ++i) t.main()[i] = 9;
+    for (int i = 0; i < kDist; ++i) t.dist()[i] = 6;
+    for (int i = 0; i < kLowDist; ++i) t.lowDist()[i] = 4;
+    for (int i = 0; i < kRepLen; ++i) t.repLen()[i] = 6;
+    return t;
+}
+
+std::vector<StreamWriter::Code> StreamWriter::canonical(const std::uint8_t* lengths, int count) {
+    std::vector<Code> codes(static_cast<std::size_t>(count));
+    std::uint32_t next = 0;
+    for (int len = 1; len <= 15; ++len) {
+        for (int sym = 0; sym < count; ++sym) {
+            if (lengths[sym] != len) continue;
+            codes[static_cast<std::size_t>(sym)] = Code{next, len};
+            ++next;
+        }
+        next <<= 1;
+    }
+    return codes;
+}
+
+void StreamWriter::code(const std::vector<Code>& table, int sym) {
+    const Code& c = table.at(static_cast<std::size_t>(sym));
+    if (c.length == 0) throw std::logic_error("symbol without a code");
+    body_.put(c.bits, c.length);
+}
+
+void StreamWriter::beginBlock(const std::optional<Tables>& tables, bool rawTables) {
+    body_ = BitWriter();
+    tablesInBlock_ = tables.has_value() || rawTables;
+    if (tables) writeTables(*tables);
+}
+
+void StreamWriter::writeTables(const Tables& t) {
+    // Run-length code the lengths: 18/19 for zeros, 16/17 to repeat the previous length.
+    struct Item { int sym; std::uint32_t extra; int extraBits; };
+    std::vector<Item> items;
+    for (int i = 0; i < kAllCodes;) {
+        int run = 1;
+        while (i + run < kAllCodes && t.lengths[static_cast<std::size_t>(i + run)] == t.lengths[static_cast<std::size_t>(i)]) ++run;
+        std::uint8_t v = t.lengths[static_cast<std::size_t>(i)];
+        if (v == 0 && run >= 3) {
+            int n = std::min(run, 138);
+            items.push_back(n <= 10 ? Item{18, static_cast<std::uint32_t>(n - 3), 3} : Item{19, static_cast<std::uint32_t>(n - 11), 7});
+            i += n;
+        } else if (v != 0 && run >= 4) {
+            items.push_back(Item{v, 0, 0});
+            int n = std::min(run - 1, 138);
+            items.push_back(n <= 10 ? Item{16, static_cast<std::uint32_t>(n - 3), 3} : Item{17, static_cast<std::uint32_t>(n - 11), 7});
+            i += 1 + n;
+        } else {
+            items.push_back(Item{v, 0, 0});
+            ++i;
+        }
+    }
+    std::array<std::uint8_t, 20> bl{};
+    if (t.lengthCodeLengths) {
+        bl = *t.lengthCodeLengths;
+    } else {
+        for (const Item& it : items) bl[static_cast<std::size_t>(it.sym)] = 5;
+    }
+    for (int i = 0; i < 20;) {
+        if (bl[static_cast<std::size_t>(i)] == 0) {
+            int run = 1;
+            while (i + run < 20 && bl[static_cast<std::size_t>(i + run)] == 0 && run < 17) ++run;
+            if (run >= 3) {
+                body_.put(15, 4);
+                body_.put(static_cast<std::uint32_t>(run - 2), 4);
+                i += run;
+                continue;
+            }
+        }
+        body_.put(bl[static_cast<std::size_t>(i)], 4);
+        if (bl[static_cast<std::size_t>(i)] == 15) body_.put(0, 4);
+        ++i;
+    }
+    auto blCodes = canonical(bl.data(), 20);
+    for (const Item& it : items) {
+        code(blCodes, it.sym);
+        if (it.extraBits) body_.put(it.extra, it.extraBits);
+    }
+    setCodes(t);
+}
+
+void StreamWriter::useTables(const Tables& t) { setCodes(t); }
+
+void StreamWriter::setCodes(const Tables& t) {
+    const std::uint8_t* l = t.lengths.data();
+    main_ = canonical(l, kMain);
+    dist_ = canonical(l + kMain, kDist);
+    lowDist_ = canonical(l + kMain + kDist, kLowDist);
+    repLen_ = canonical(l + kMain + kDist + kLowDist, kRepLen);
+}
+
+void StreamWriter::endBlock(const BlockOptions& o) {
+    std::uint64_t bits = body_.bitCount();
+    std::uint32_t size = static_cast<std::uint32_t>((bits + 7) / 8);
+    std::uint32_t lastBits = static_cast<std::uint32_t>(bits - (size == 0 ? 0 : size - 1) * 8);
+    if (lastBits == 0) lastBits = 8;
+    std::uint32_t declared = static_cast<std::uint32_t>(static_cast<int>(size) + o.sizeAdjust);
+    int sizeBytes = o.sizeBytes ? o.sizeBytes : declared < 0x100 ? 1 : declared < 0x10000 ? 2 : 3;
+    std::uint32_t flags = (lastBits - 1) | static_cast<std::uint32_t>(sizeBytes - 1) << 3 |
+                          (o.last ? 0x40u : 0u) | (tablesInBlock_ ? 0x80u : 0u);
+    std::uint32_t check = (0x5A ^ flags ^ declared ^ (declared >> 8) ^ (declared >> 16)) & 0xFF;
+    if (o.badChecksum) check ^= 1;
+    while (out_.bitCount() % 8) out_.put(0, 1);
+    out_.put(flags, 8);
+    out_.put(check, 8);
+    out_.putBytesLE(declared, sizeBytes);
+    for (std::uint64_t i = 0; i < bits; ++i) {
+        std::uint8_t byte = body_.bytes()[static_cast<std::size_t>(i / 8)];
+        out_.put((byte >> (7 - i % 8)) & 1, 1);
+    }
+}
+
+void StreamWriter::literal(std::uint8_t b) { code(main_, b); }
+
+void StreamWriter::literals(const std::vector<std::uint8_t>& bytes) {
+    for (std::uint8_t b : bytes) literal(b);
+}
+
+void StreamWriter::mainSymbol(int sym) { code(main_, sym); }
+
+void StreamWriter::lengthSlot(const std::vector<Code>& table, int offset, std::uint32_t length) {
+    std::uint32_t v = length - 2;
+    if (v < 8) {
+        code(table, offset + static_cast<int>(v));
+        return;
+    }
+    int high = std::bit_width(v) - 1;
+    int extraBits = high - 2;
+    code(table, offset + 4 * (high - 1) + static_cast<int>((v >> extraBits) & 3));
+    body_.put(v & ((1u << extraBits) - 1), extraBits);
+}
+
+void StreamWriter::match(std::uint32_t length, std::uint64_t distance) {
+    std::uint32_t bonus = (distance > 0x100) + (distance > 0x2000) + (distance > 0x40000);
+    lengthSlot(main_, 262, length - bonus);
+    std::uint64_t d = distance - 1;
+    if (d < 4) {
+        code(dist_, static_cast<int>(d));
+        return;
+    }
+    int high = std::bit_width(d) - 1;
+    int extraBits = high - 1;
+    code(dist_, 2 * high + static_cast<int>((d >> extraBits) & 1));
+    std::uint64_t extra = d & ((std::uint64_t{1} << extraBits) - 1);
+    if (extraBits < 4) {
+        body_.put(static_cast<std::uint32_t>(extra), extraBits);
+        return;
+    }
+    if (extraBits > 4) body_.put(static_cast<std::uint32_t>(extra >> 4), extraBits - 4);
+    code(lowDist_, static_cast<int>(extra & 15));
+}
+
+void StreamWriter::repeat(int index, std::uint32_t length) {
+    code(main_, 258 + index);
+    lengthSlot(repLen_, 0, length);
+}
+
+void StreamWriter::repeatLast() { code(main_, 257); }
+
+void StreamWriter::filter(std::uint32_t offset, std::uint32_t length, int type, int channels) {
+    code(main_, 256);
+    for (std::uint32_t v : {offset, length}) {
+        int bytes = v < 0x100 ? 1 : v < 0x10000 ? 2 : v < 0x1000000 ? 3 : 4;
+        body_.put(static_cast<std::uint32_t>(bytes - 1), 2);
+        body_.putBytesLE(v, bytes);
+    }
+    body_.put(static_cast<std::uint32_t>(type), 3);
+    if (type == Delta) body_.put(static_cast<std::uint32_t>(channels - 1), 5);
+}
+
+}  // namespace rar5test

@@ -1,0 +1,234 @@
+#include <cstring>
+
+#include "rar29decoder.h"
+
+namespace unrar::rar29 {
+
+namespace {
+
+constexpr int kNC = 299, kDC = 60, kLDC = 17, kRC = 28, kBC = 20;
+constexpr int kTableSize = kNC + kDC + kLDC + kRC;
+constexpr std::uint32_t kLowDistRepeat = 16;
+
+constexpr std::uint8_t kLengthBase[28] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,  12,  14,  16,  20,
+                                          24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
+constexpr std::uint8_t kLengthBits[28] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
+                                          2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
+constexpr std::uint8_t kShortBase[8] = {0, 4, 8, 16, 32, 64, 128, 192};
+constexpr std::uint8_t kShortBits[8] = {2, 2, 3, 4, 5, 6, 6, 6};
+
+struct DistanceSlots {
+    std::uint32_t base[kDC];
+    std::uint8_t bits[kDC];
+    constexpr DistanceSlots() : base(), bits() {
+        // Slots per bit count: 4 with none, 2 each for 1..15, 14 with 16, 12 with 18.
+        constexpr std::uint8_t perBits[19] = {4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 14, 0, 12};
+        std::uint32_t dist = 0;
+        int slot = 0;
+        for (int b = 0; b < 19; ++b) {
+            for (int j = 0; j < perBits[b]; ++j, ++slot, dist += 1u << b) {
+                base[slot] = dist;
+                bits[slot] = static_cast<std::uint8_t>(b);
+            }
+        }
+    }
+};
+constexpr DistanceSlots kDist;
+
+}  // namespace
+
+Rar29Decoder::Step Rar29Decoder::readTables() {
+    BitReader& br = *br_;
+    br.alignToByte();
+    if (br.peek(1)) {
+        switch (ppm_.init(br, ppmEsc_)) {
+            case PpmModel::InitResult::Ok: break;
+            case PpmModel::InitResult::NoMemory: return Step::NoMemory;
+            case PpmModel::InitResult::BadData: return Step::BadData;
+        }
+        if (input_->delivered * 8 + 64 < br.position()) return Step::BadData;
+        ppmMode_ = true;
+        return Step::Continue;
+    }
+    ppmMode_ = false;
+    prevLowDist_ = lowDistRepCount_ = 0;
+    if (!(br.bits(2) & 1)) std::memset(oldTable_, 0, sizeof oldTable_);
+
+    std::uint8_t bitLengths[kBC];
+    for (int i = 0; i < kBC;) {
+        std::uint8_t len = static_cast<std::uint8_t>(br.bits(4));
+        if (len == 15) {
+            unsigned zeros = br.bits(4);
+            if (zeros == 0) {
+                bitLengths[i++] = 15;
+            } else {
+                for (zeros += 2; zeros > 0 && i < kBC; --zeros) bitLengths[i++] = 0;
+            }
+        } else {
+            bitLengths[i++] = len;
+        }
+    }
+    HuffmanTable bd;
+    if (!bd.build(bitLengths, kBC)) return Step::BadData;
+
+    std::uint8_t table[kTableSize];
+    for (int i = 0; i < kTableSize;) {
+        if (br.overrun()) return Step::BadData;
+        int n = bd.decode(br);
+        if (n < 0) return Step::BadData;
+        if (n < 16) {
+            table[i] = static_cast<std::uint8_t>((n + oldTable_[i]) & 0xF);
+            ++i;
+        } else if (n < 18) {
+            unsigned count = n == 16 ? br.bits(3) + 3 : br.bits(7) + 11;
+            if (i == 0) return Step::BadData;
+            for (; count > 0 && i < kTableSize; --count, ++i) table[i] = table[i - 1];
+        } else {
+            unsigned count = n == 18 ? br.bits(3) + 3 : br.bits(7) + 11;
+            for (; count > 0 && i < kTableSize; --count) table[i++] = 0;
+        }
+    }
+    if (br.overrun()) return Step::BadData;
+    if (!ld_.build(table, kNC) || !dd_.build(table + kNC, kDC) || !ldd_.build(table + kNC + kDC, kLDC) ||
+        !rd_.build(table + kNC + kDC + kLDC, kRC))
+        return Step::BadData;
+    std::memcpy(oldTable_, table, sizeof oldTable_);
+    tablesRead_ = true;
+    return Step::Continue;
+}
+
+Rar29Decoder::Step Rar29Decoder::readEndOfBlock() {
+    BitReader& br = *br_;
+    bool newTable;
+    bool newFile = false;
+    if (br.bits(1)) {
+        newTable = true;
+    } else {
+        newFile = true;
+        newTable = br.bits(1) != 0;
+    }
+    tablesRead_ = !newTable;
+    if (newFile) return Step::EndOfEntry;
+    return newTable ? readTables() : Step::Continue;
+}
+
+Rar29Decoder::Step Rar29Decoder::readFilterLz() {
+    BitReader& br = *br_;
+    unsigned firstByte = br.bits(8);
+    std::uint32_t length = (firstByte & 7) + 1;
+    if (length == 7)
+        length = br.bits(8) + 7;
+    else if (length == 8)
+        length = br.bits(16);
+    std::vector<std::uint8_t> code(length);
+    for (auto& b : code) b = static_cast<std::uint8_t>(br.bits(8));
+    if (br.overrun()) return Step::BadData;
+    return addFilter(firstByte, code);
+}
+
+Rar29Decoder::Step Rar29Decoder::lzRun() {
+    BitReader& br = *br_;
+    std::uint8_t* const win = window_.data();
+    std::uint64_t symbolStart = pos_;
+    for (;;) {
+        if (br.overrun()) {
+            // The last code ran into the zeros past the end: it was never in the stream.
+            pos_ = symbolStart;
+            return Step::Truncated;
+        }
+        if (pos_ - written_ >= flushAt_) {
+            Step s = flush();
+            if (s != Step::Continue) return s;
+        }
+        symbolStart = pos_;
+        if (probing()) {
+            // The entry has all its bytes; only an end-of-block code may still follow.
+            if (ld_.decode(br) != 256) return Step::EndOfEntry;
+            Step s = readEndOfBlock();
+            if (s != Step::Continue || ppmMode_) return s;
+            continue;
+        }
+        int num = ld_.decode(br);
+        if (num < 256) {
+            if (num < 0) return Step::BadData;
+            win[pos_ & mask_] = static_cast<std::uint8_t>(num);
+            ++pos_;
+            continue;
+        }
+        if (num >= 271) {
+            num -= 271;
+            std::uint32_t length = kLengthBase[num] + 3u;
+            if (int b = kLengthBits[num]) length += br.bits(b);
+            int slot = dd_.decode(br);
+            if (slot < 0) return Step::BadData;
+            std::uint32_t distance = kDist.base[slot] + 1;
+            if (int b = kDist.bits[slot]) {
+                if (slot > 9) {
+                    if (b > 4) distance += br.bits(b - 4) << 4;
+                    if (lowDistRepCount_ > 0) {
+                        --lowDistRepCount_;
+                        distance += prevLowDist_;
+                    } else {
+                        int low = ldd_.decode(br);
+                        if (low < 0) return Step::BadData;
+                        if (low == 16) {
+                            lowDistRepCount_ = kLowDistRepeat - 1;
+                            distance += prevLowDist_;
+                        } else {
+                            distance += static_cast<std::uint32_t>(low);
+                            prevLowDist_ = static_cast<std::uint32_t>(low);
+                        }
+                    }
+                } else {
+                    distance += br.bits(b);
+                }
+            }
+            if (distance >= 0x2000) {
+                ++length;
+                if (distance >= 0x40000) ++length;
+            }
+            insertOldDist(distance);
+            lastLength_ = length;
+            lastDist_ = distance;
+            copyString(length, distance);
+            continue;
+        }
+        if (num == 256) {
+            Step s = readEndOfBlock();
+            if (s != Step::Continue) return s;
+            if (ppmMode_) return Step::Continue;
+            continue;
+        }
+        if (num == 257) {
+            Step s = readFilterLz();
+            if (s != Step::Continue) return s;
+            continue;
+        }
+        if (num == 258) {
+            if (lastLength_ != 0) copyString(lastLength_, lastDist_);
+            continue;
+        }
+        if (num < 263) {
+            int index = num - 259;
+            std::uint32_t distance = oldDist_[index];
+            for (int i = index; i > 0; --i) oldDist_[i] = oldDist_[i - 1];
+            oldDist_[0] = distance;
+            int slot = rd_.decode(br);
+            if (slot < 0) return Step::BadData;
+            std::uint32_t length = kLengthBase[slot] + 2u;
+            if (int b = kLengthBits[slot]) length += br.bits(b);
+            lastLength_ = length;
+            lastDist_ = distance;
+            copyString(length, distance);
+            continue;
+        }
+        int index = num - 263;
+        std::uint32_t distance = kShortBase[index] + 1u + br.bits(kShortBits[index]);
+        insertOldDist(distance);
+        lastLength_ = 2;
+        lastDist_ = distance;
+        copyString(2, distance);
+    }
+}
+
+}  // namespace unrar::rar29

@@ -1,0 +1,116 @@
+// The unpack version 2.9 decoder (RAR 3.x and 4.x): LZ blocks and PPMd blocks over one sliding
+// window, with the standard filters applied as the window is written out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bitreader.h"
+#include "decoder.h"
+#include "filters29.h"
+#include "huffman29.h"
+#include "ppmd29.h"
+
+namespace unrar::rar29 {
+
+class Rar29Decoder final : public Decoder {
+public:
+    Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
+
+private:
+    // Counts what the entry's input delivered, to tell a PPM stream's normal read-ahead from
+    // running off the end.
+    class CountingInput final : public PackedInput {
+    public:
+        explicit CountingInput(PackedInput& in) : in_(in) {}
+        std::size_t read(std::uint8_t* dst, std::size_t n) override {
+            std::size_t got = in_.read(dst, n);
+            delivered += got;
+            return got;
+        }
+        std::uint64_t delivered = 0;
+
+    private:
+        PackedInput& in_;
+    };
+
+    enum class Step { Continue, EndOfEntry, Truncated, BadData, NoMemory, Aborted };
+
+    struct FilterDef {
+        FilterKind kind = FilterKind::E8;
+        std::uint32_t lastLength = 0;
+        std::uint32_t execCount = 0;
+    };
+    struct PendingFilter {
+        FilterKind kind;
+        std::uint64_t start;  // absolute window position
+        std::uint32_t length;
+        std::uint32_t r[7];
+        bool done = false;
+    };
+
+    bool resetState(std::uint64_t dictionarySize);
+    bool growWindow(std::uint64_t dictionarySize);
+    static std::uint32_t windowSizeFor(std::uint64_t dictionarySize);
+
+    // Blocks.
+    Step readTables();
+    Step lzRun();
+    Step ppmRun();
+    Step readEndOfBlock();
+    Step readFilterLz();
+    Step readFilterPpm();
+    Step addFilter(unsigned firstByte, const std::vector<std::uint8_t>& code);
+
+    void copyString(std::uint32_t length, std::uint32_t distance);
+    void insertOldDist(std::uint32_t distance) {
+        oldDist_[3] = oldDist_[2];
+        oldDist_[2] = oldDist_[1];
+        oldDist_[1] = oldDist_[0];
+        oldDist_[0] = distance;
+    }
+    bool probing() const { return pos_ - entryStart_ >= declared_; }
+
+    // Output.
+    Step flush();
+    bool emitWindow(std::uint64_t from, std::uint64_t to);
+    bool emit(const std::uint8_t* data, std::size_t n);
+    bool finishOutput();
+
+    // Window.
+    std::vector<std::uint8_t> window_;
+    std::uint32_t mask_ = 0;
+    std::uint64_t pos_ = 0;      // bytes produced since the stream started
+    std::uint64_t written_ = 0;  // of those, bytes passed on (or dropped by a filter)
+    std::uint64_t flushAt_ = 0;
+
+    // Current entry.
+    BitReader* br_ = nullptr;
+    CountingInput* input_ = nullptr;
+    UnpackedOutput* out_ = nullptr;
+    std::uint64_t entryStart_ = 0;
+    std::uint64_t declared_ = 0;
+    std::uint64_t rawWritten_ = 0;  // bytes the entry's output took, as filters count them
+    std::uint64_t emitted_ = 0;     // bytes given to out_, never more than declared_
+    std::vector<std::uint8_t> stage_;
+    bool outputFailed_ = false;
+
+    // State carried across solid entries.
+    bool primed_ = false;
+    bool broken_ = false;
+    bool tablesRead_ = false;
+    bool ppmMode_ = false;
+    int ppmEsc_ = 2;
+    HuffmanTable ld_, dd_, ldd_, rd_;
+    std::uint8_t oldTable_[299 + 60 + 17 + 28]{};
+    std::uint32_t oldDist_[4]{};
+    std::uint32_t lastDist_ = 0, lastLength_ = 0;
+    std::uint32_t prevLowDist_ = 0, lowDistRepCount_ = 0;
+    PpmModel ppm_;
+    std::vector<FilterDef> filters_;
+    std::size_t lastFilter_ = 0;
+    std::vector<PendingFilter> pending_;
+    FilterMemory filterMem_;
+};
+
+}  // namespace unrar::rar29
