@@ -30,7 +30,7 @@ void TForm1::ccGraphicButton6MouseMove(vcl::TObject*, vcl::TShiftState, int, int
 }
 
 void TForm1::Image1MouseMove(vcl::TObject*, vcl::TShiftState, int, int) {
-    for (TccGraphicButton* b : {ccGraphicButton1, ccGraphicButton2, ccGraphicButton3, ccGraphicButton4,
+    for (gbutton::TccGraphicButton* b : {ccGraphicButton1, ccGraphicButton2, ccGraphicButton3, ccGraphicButton4,
                                 ccGraphicButton5, ccGraphicButton6})
         b->SetCurrentButton(frames::Normal);
 }

@@ -18,7 +18,9 @@ class TLabel;
 class TOpenDialog;
 class TProgressBar;
 }  // namespace vcl
+namespace gbutton {
 class TccGraphicButton;
+}  // namespace gbutton
 
 // The two directory values of the program: where it was started, and where INSTALL extracts to.
 extern std::string StartDir;
@@ -39,12 +41,12 @@ public:
     vcl::TLabel* Header = nullptr;
     vcl::TLabel* but6 = nullptr;
     vcl::TEdit* Edit1 = nullptr;
-    TccGraphicButton* ccGraphicButton1 = nullptr;
-    TccGraphicButton* ccGraphicButton2 = nullptr;
-    TccGraphicButton* ccGraphicButton3 = nullptr;
-    TccGraphicButton* ccGraphicButton4 = nullptr;
-    TccGraphicButton* ccGraphicButton5 = nullptr;
-    TccGraphicButton* ccGraphicButton6 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton1 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton2 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton3 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton4 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton5 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton6 = nullptr;
 
     // Start-up and the INSTALL and EXIT actions.
     void FormCreate(vcl::TObject* Sender);

@@ -12,12 +12,12 @@ constexpr int Normal = 2;
 constexpr int Pressed = 3;
 
 // Lights the button up unless it shows its pressed frame.
-inline void Highlight(TccGraphicButton* button) {
+inline void Highlight(gbutton::TccGraphicButton* button) {
     if (button->CurrentButton() != Pressed) button->SetCurrentButton(Highlighted);
 }
 
 // A click's beep, then the pressed frame.
-inline void Press(TccGraphicButton* button) {
+inline void Press(gbutton::TccGraphicButton* button) {
     vcl::MessageBeep(0xFFFFFFFF);
     button->SetCurrentButton(Pressed);
 }

@@ -8,14 +8,16 @@
 
 namespace vcl {
 class TMemo;
-}
+}  // namespace vcl
+namespace gbutton {
 class TccGraphicButton;
+}  // namespace gbutton
 
 class TForm2 : public vcl::TForm {
 public:
     explicit TForm2(vcl::TComponent* AOwner, const std::string& description = ":/windows/Unit2.form");
 
-    TccGraphicButton* ccGraphicButton1 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton1 = nullptr;
     vcl::TMemo* Memo1 = nullptr;
 
     void FormCreate(vcl::TObject* Sender);

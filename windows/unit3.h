@@ -8,14 +8,16 @@
 
 namespace vcl {
 class TLabel;
-}
+}  // namespace vcl
+namespace gbutton {
 class TccGraphicButton;
+}  // namespace gbutton
 
 class TForm3 : public vcl::TForm {
 public:
     explicit TForm3(vcl::TComponent* AOwner, const std::string& description = ":/windows/Unit3.form");
 
-    TccGraphicButton* ccGraphicButton1 = nullptr;
+    gbutton::TccGraphicButton* ccGraphicButton1 = nullptr;
     vcl::TLabel* Label1 = nullptr;
     vcl::TLabel* Label2 = nullptr;
     vcl::TLabel* Label3 = nullptr;
