@@ -107,4 +107,14 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     });
 }
 
+void TCanvas::DrawText(const TRect& r, const std::string& text, int qtFlags) {
+    const TFont font = Font;
+    WithPainter([&](QPainter& p) {
+        p.setFont(font.ToQFont());
+        p.setPen(ToQColor(font.Color));
+        p.setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::IntersectClip);
+        p.drawText(QRect(r.Left, r.Top, r.Width(), r.Height()), qtFlags, QString::fromStdString(text));
+    });
+}
+
 }  // namespace vcl

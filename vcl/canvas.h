@@ -62,6 +62,8 @@ public:
     // Fills with the brush, edges included up to Right - 1 and Bottom - 1.
     void FillRect(const TRect& r);
     void TextOut(int x, int y, const std::string& text);
+    // Text within the rectangle and cut at its edges, placed by Qt's alignment and text flags.
+    void DrawText(const TRect& r, const std::string& text, int qtFlags);
 
     // What the canvas draws on: a painter lent for one paint, or a bitmap's pixels.
     // Outside both, drawing does nothing.

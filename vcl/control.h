@@ -15,8 +15,8 @@
 #include "rect.h"
 
 #include <QPointer>
+#include <QWidget>
 
-class QWidget;
 
 namespace vcl {
 

@@ -77,14 +77,29 @@ void TWinControl::SetFocus() {
     if (Widget()) Widget()->setFocus(Qt::OtherFocusReason);
 }
 
+void TWinControl::ApplyPalette() {
+    QWidget* w = Widget();
+    if (!w || w->isWindow()) return;
+    QPalette palette = w->palette();
+    const QColor back = ToQColor(Color());
+    const QColor text = ToQColor(Font().Color);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) palette.setColor(role, back);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, text);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
 void TWinControl::FontChanged() {
     TControl::FontChanged();
+    ApplyPalette();
     for (TControl* c : controls_)
         if (c->ParentFont()) c->FontChanged();
 }
 
 void TWinControl::ColorChanged() {
     TControl::ColorChanged();
+    ApplyPalette();
     for (TControl* c : controls_)
         if (c->ParentColor()) c->ColorChanged();
 }

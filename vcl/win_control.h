@@ -41,6 +41,8 @@ protected:
     virtual void ControlsChanged() {}
     void FontChanged() override;
     void ColorChanged() override;
+    // Background and text colours of the widget from Color and the font's colour.
+    void ApplyPalette();
 
 private:
     friend class TControl;

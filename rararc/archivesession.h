@@ -1,0 +1,43 @@
+// The pieces a run holds for its duration: the library handle, closed exactly once, and the claim
+// on ActiveArchive.
+#pragma once
+
+#include <utility>
+
+#include "rararc.h"
+#include "unrar.h"
+
+namespace rararc {
+
+class ArchiveHandle {
+public:
+    explicit ArchiveHandle(HANDLE Handle) : handle_(Handle) {}
+    ~ArchiveHandle() { Close(); }
+    ArchiveHandle(const ArchiveHandle&) = delete;
+    ArchiveHandle& operator=(const ArchiveHandle&) = delete;
+
+    HANDLE Get() const { return handle_; }
+    void Close() {
+        if (handle_ != nullptr) RARCloseArchive(std::exchange(handle_, nullptr));
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// Points ActiveArchive at the running component. A run nested in a handler of another run gives
+// ActiveArchive back on return, so the outer run's callbacks reach the outer component again; an
+// outermost run leaves it pointing at its component.
+class ActiveRun {
+public:
+    explicit ActiveRun(TRAR* Archive);
+    ~ActiveRun();
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+
+private:
+    TRAR* previous_;
+    bool nested_;
+};
+
+}  // namespace rararc

@@ -1,0 +1,46 @@
+#include "recorder.h"
+
+#include <cstring>
+
+using rararc::TComment;
+
+namespace {
+std::string Name(const RARHeaderData& h) { return std::string(h.FileName, strnlen(h.FileName, sizeof h.FileName)); }
+std::string Flag(bool b) { return b ? "1" : "0"; }
+}  // namespace
+
+void Recorder::Note(vcl::TObject* sender, std::string what) {
+    if (sender != &rar) what += " from another sender";
+    fake::Log().push_back(std::move(what));
+}
+
+Recorder::Recorder(rararc::TRAR& arc) : rar(arc) {
+    rar.OnProcessData = [this](vcl::TObject* s, unsigned char*, int size, std::int64_t position) {
+        Note(s, "OnProcessData(" + std::to_string(size) + "," + std::to_string(position) + ")");
+        return dataAnswer;
+    };
+    rar.OnVolumeChange = [this](vcl::TObject* s, char* name, int mode) {
+        Note(s, "OnVolumeChange(" + std::string(name) + "," + std::to_string(mode) + ")");
+        return volumeAnswer;
+    };
+    rar.OnError = [this](vcl::TObject* s, int code) { Note(s, "OnError(" + std::to_string(code) + ")"); };
+    rar.OnComment = [this](vcl::TObject* s, const TComment& c) {
+        Note(s, "OnComment(" + std::to_string(c.Size) + "," + c.Text + ")");
+    };
+    rar.OnListFile = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnListFile(" + Name(h) + ")"); };
+    rar.OnExtracting = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnExtracting(" + Name(h) + ")"); };
+    rar.OnExtract = [this](vcl::TObject* s, const RARHeaderData& h, bool ok) {
+        Note(s, "OnExtract(" + Name(h) + "," + Flag(ok) + ")");
+    };
+    rar.OnTesting = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnTesting(" + Name(h) + ")"); };
+    rar.OnTested = [this](vcl::TObject* s, const RARHeaderData& h, bool ok) {
+        Note(s, "OnTested(" + Name(h) + "," + Flag(ok) + ")");
+    };
+    rar.OnReqPassword = [this](vcl::TObject* s, const RARHeaderData& h, std::string& password) {
+        Note(s, "OnReqPassword(" + Name(h) + "," + password + ")");
+        if (!passwords.empty()) {
+            password = passwords.front();
+            passwords.pop_front();
+        }
+    };
+}

@@ -1,0 +1,154 @@
+// Every path of the runs against the scripted library: the exact order of calls and events.
+#include <gtest/gtest.h>
+
+#include "fake_unrar.h"
+#include "rararc.h"
+#include "recorder.h"
+
+using fake::Archive;
+using fake::DataBlock;
+using fake::Header;
+using fake::Process;
+using rararc::TRAR;
+
+namespace {
+
+enum class Run { Extract, Test, List };
+
+struct RunCase {
+    const char* title;
+    Run run;
+    Archive archive;
+    std::vector<std::string> expected;
+    bool result = true;  // not looked at for List
+    std::string archiveName = "a.rar";
+    std::vector<std::string> selection = {};
+};
+
+const RunCase cases[] = {
+    {"ExtractEmptyName", Run::Extract, {}, {"OnError(13)"}, false, ""},
+    {"ExtractOpenFailsWithHandle", Run::Extract, {.openResult = 15},
+     {"Open(a.rar,1)", "Close", "OnError(15)"}, false},
+    {"ExtractOpenFailsWithoutHandle", Run::Extract, {.openResult = 15, .givesHandle = false},
+     {"Open(a.rar,1)", "OnError(15)"}, false},
+    {"ExtractEmptyArchiveWithComment", Run::Extract, {.comment = "hello"},
+     {"Open(a.rar,1)", "OnComment(6,hello)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "Close"},
+     true},
+    {"ExtractTwoEntries", Run::Extract, {.headers = {{.name = "a"}, {.name = "b"}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "OnExtracting(b)", "ProcessFile(2,/dst,null)",
+      "OnExtract(b,1)", "ReadHeader", "Close"},
+     true},
+    {"ExtractBrokenHeader", Run::Extract, {.headers = {{.name = "a"}, {.code = 12}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "OnError(12)", "Close"},
+     false},
+    {"ExtractOtherHeaderCodeEndsQuietly", Run::Extract, {.headers = {{.code = 18}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "Close"}, true},
+    {"ExtractSelectsCaseBlind", Run::Extract, {.headers = {{.name = "a.txt"}, {.name = "b.txt"}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "ProcessFile(0,/dst,null)",
+      "ReadHeader", "OnExtracting(b.txt)", "ProcessFile(2,/dst,null)", "OnExtract(b.txt,1)", "ReadHeader", "Close"},
+     true, "a.rar", {"B.TXT", "c.txt"}},
+    {"ExtractSelectionMatchingNothing", Run::Extract, {.headers = {{.name = "a"}, {.name = "b"}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "ProcessFile(0,/dst,null)",
+      "ReadHeader", "ProcessFile(0,/dst,null)", "ReadHeader", "Close"},
+     true, "a.rar", {"zzz"}},
+    {"ExtractSkipFails", Run::Extract, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 18}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "ProcessFile(0,/dst,null)",
+      "OnError(18)", "Close"},
+     false, "a.rar", {"zzz"}},
+    {"ExtractBadDataGoesOn", Run::Extract, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 12}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(12)", "ReadHeader", "OnExtracting(b)",
+      "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
+     false},
+    {"ExtractCreateErrorGoesOn", Run::Extract, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 16}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(16)", "ReadHeader", "OnExtracting(b)",
+      "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
+     false},
+    {"ExtractWriteErrorEnds", Run::Extract, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 19}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(19)", "Close"},
+     false},
+
+    {"TestEmptyName", Run::Test, {}, {"OnError(13)"}, false, ""},
+    {"TestOpenFails", Run::Test, {.openResult = 13}, {"Open(a.rar,1)", "Close", "OnError(13)"}, false},
+    {"TestAllPassWithoutData", Run::Test,
+     {.comment = "arc", .headers = {{.name = "a", .comment = "entry"}, {.name = "b"}},
+      .processes = {{.callbacks = {DataBlock(100)}}}},
+     {"Open(a.rar,1)", "OnComment(4,arc)", "SetChangeVolProc", "ReadHeader", "OnTesting(a)",
+      "ProcessFile(1,null,null)", "OnTested(a,1)", "ReadHeader", "OnTesting(b)", "ProcessFile(1,null,null)",
+      "OnTested(b,1)", "ReadHeader", "Close"},
+     true},
+    {"TestBadDataGoesOn", Run::Test, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 12}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "ReadHeader", "OnTesting(a)", "ProcessFile(1,null,null)",
+      "OnTested(a,0)", "OnError(12)", "ReadHeader", "OnTesting(b)", "ProcessFile(1,null,null)", "OnTested(b,1)",
+      "ReadHeader", "Close"},
+     false},
+    {"TestReadErrorEnds", Run::Test, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 18}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "ReadHeader", "OnTesting(a)", "ProcessFile(1,null,null)",
+      "OnTested(a,0)", "OnError(18)", "Close"},
+     false},
+    {"TestSelection", Run::Test, {.headers = {{.name = "a"}, {.name = "B"}, {.code = 12}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "ReadHeader", "ProcessFile(0,null,null)", "ReadHeader", "OnTesting(B)",
+      "ProcessFile(1,null,null)", "OnTested(B,1)", "ReadHeader", "OnError(12)", "Close"},
+     false, "a.rar", {"b"}},
+
+    {"ListEmptyName", Run::List, {}, {"OnError(13)"}, true, ""},
+    {"ListOpenFails", Run::List, {.openResult = 15}, {"Open(a.rar,0)", "OnError(15)", "Close"}},
+    {"ListCommentsOfArchiveAndEntry", Run::List,
+     {.comment = "archive", .headers = {{.name = "a"}, {.name = "b", .comment = "note"}, {.name = "c"}}},
+     {"Open(a.rar,0)", "OnComment(8,archive)", "SetChangeVolProc", "ReadHeader", "OnListFile(a)",
+      "ProcessFile(0,null,null)", "ReadHeader", "OnListFile(b)", "OnComment(5,note)", "ProcessFile(0,null,null)",
+      "ReadHeader", "OnListFile(c)", "ProcessFile(0,null,null)", "ReadHeader", "Close"}},
+    {"ListIgnoresSelection", Run::List, {.headers = {{.name = "a"}}},
+     {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "OnListFile(a)", "ProcessFile(0,null,null)", "ReadHeader",
+      "Close"},
+     true, "a.rar", {"zzz"}},
+    {"ListSkipFails", Run::List, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 18}}},
+     {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "OnListFile(a)", "ProcessFile(0,null,null)", "OnError(18)",
+      "Close"}},
+    {"ListBrokenHeader", Run::List, {.headers = {{.code = 12}}},
+     {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "OnError(12)", "Close"}},
+    {"ListOtherHeaderCode", Run::List, {.headers = {{.code = 20}}},
+     {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "Close"}},
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.title; }
+
+class RunTable : public testing::TestWithParam<RunCase> {};
+
+TEST_P(RunTable, CallsAndEventsInOrder) {
+    const RunCase& c = GetParam();
+    fake::Reset({c.archive});
+    vcl::TComponent form;
+    TRAR& rar = form.Make<TRAR>();
+    Recorder recorder(rar);
+    rar.ArchiveName = c.archiveName;
+    rar.TargetDir = "/dst";
+    vcl::TStringList selection;
+    for (const auto& s : c.selection) selection.Add(s);
+    rar.SetFilesToExtract(selection);
+    rar.SetFilesToTest(selection);
+    rararc::ActiveArchive = nullptr;
+
+    bool result = true;
+    switch (c.run) {
+        case Run::Extract: result = rar.Extract(); break;
+        case Run::Test: result = rar.Test(); break;
+        case Run::List: rar.List(); break;
+    }
+
+    EXPECT_EQ(fake::Log(), c.expected);
+    if (c.run != Run::List) {
+        EXPECT_EQ(result, c.result);
+    }
+    EXPECT_EQ(fake::OpenHandles(), 0);
+    EXPECT_EQ(rararc::ActiveArchive, c.archiveName.empty() ? nullptr : &rar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunTable, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.title); });
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Helpers of the library's tests: temporary directories, files, and one call of the C API.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "unrar.h"
+
+namespace rartest {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& data);
+bool exists(const std::string& path);
+// Every file, directory and link below root, relative, sorted; directories end with "/".
+std::vector<std::string> listTree(const std::string& root);
+
+struct EntryResult {
+    std::string name;
+    unsigned flags = 0;
+    int code = 0;  // of RARProcessFile
+};
+
+struct RunResult {
+    int openResult = 0;
+    std::string comment;
+    unsigned commentState = 0;
+    std::vector<EntryResult> entries;
+    int endCode = 0;  // what ended the header loop
+};
+
+// Opens the archive, then reads every header and processes it with `operation`.
+RunResult runArchive(const std::string& archive, int operation, const std::string& dest = "",
+                     const char* password = nullptr);
+
+}  // namespace rartest

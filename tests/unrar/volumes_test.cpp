@@ -1,0 +1,145 @@
+// Multi-volume archives: both namings, split entries read as one, the change-volume callback.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "rar_writer.h"
+#include "test_support.h"
+#include "unrar.h"
+
+using namespace rartest;
+
+namespace {
+
+struct VolumeCase {
+    Format format;
+    bool oldNaming;
+};
+
+std::vector<std::pair<std::string, int>> calls;
+std::string hiddenAs, hiddenFrom;
+int asksBeforeRestore = 0;
+int askAnswer = 1;
+
+int onChangeVolume(char* name, int mode) {
+    calls.emplace_back(std::filesystem::path(name).filename().string(), mode);
+    if (mode == RAR_VOL_ASK) {
+        if (askAnswer != 1) return askAnswer;
+        if (--asksBeforeRestore == 0) std::rename(hiddenAs.c_str(), hiddenFrom.c_str());
+    }
+    return 1;
+}
+
+class VolumeTest : public ::testing::TestWithParam<VolumeCase> {
+protected:
+    std::vector<std::string> writeSet() {
+        ArchiveSpec spec;
+        spec.format = GetParam().format;
+        spec.oldNaming = GetParam().oldNaming;
+        spec.volumeSize = 1000;
+        spec.entries = {{.name = "first", .data = std::string(2500, 'a')},
+                        {.name = "second", .data = std::string(700, 'b')},
+                        {.name = "third", .data = "c"}};
+        return writeArchive(dir / "set.rar", spec);
+    }
+
+    // Extracts everything with the callback installed; returns the codes of the entries.
+    std::vector<int> extract(const std::string& first, int* endCode) {
+        std::string name = first;
+        RAROpenArchiveData open{};
+        open.ArcName = name.data();
+        open.OpenMode = RAR_OM_EXTRACT;
+        HANDLE h = RAROpenArchive(&open);
+        EXPECT_NE(h, nullptr);
+        std::vector<int> codes;
+        if (!h) return codes;
+        RARSetChangeVolProc(h, onChangeVolume);
+        RARHeaderData header{};
+        std::string out = dir / "out";
+        std::filesystem::create_directories(out);
+        while ((*endCode = RARReadHeader(h, &header)) == 0) {
+            codes.push_back(RARProcessFile(h, RAR_EXTRACT, out.data(), nullptr));
+            if (codes.back() != 0) break;
+        }
+        RARCloseArchive(h);
+        return codes;
+    }
+
+    void SetUp() override {
+        calls.clear();
+        askAnswer = 1;
+        asksBeforeRestore = 0;
+    }
+
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_P(VolumeTest, SplitEntriesAreReadAsOneAndEachOpenIsNotified) {
+    std::vector<std::string> vols = writeSet();
+    ASSERT_EQ(vols.size(), 4u);
+    int end = 0;
+    EXPECT_EQ(extract(vols[0], &end), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(end, ERAR_END_ARCHIVE);
+    EXPECT_EQ(readFile(dir / "out/first"), std::string(2500, 'a'));
+    EXPECT_EQ(readFile(dir / "out/second"), std::string(700, 'b'));
+    EXPECT_EQ(readFile(dir / "out/third"), "c");
+    ASSERT_EQ(calls.size(), 3u);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].second, RAR_VOL_NOTIFY);
+        EXPECT_EQ(calls[i].first, std::filesystem::path(vols[i + 1]).filename().string());
+    }
+}
+
+TEST_P(VolumeTest, MissingVolumeIsAskedForUntilItAppears) {
+    std::vector<std::string> vols = writeSet();
+    hiddenFrom = vols[1];
+    hiddenAs = dir / "elsewhere";
+    std::rename(hiddenFrom.c_str(), hiddenAs.c_str());
+    asksBeforeRestore = 2;
+    int end = 0;
+    EXPECT_EQ(extract(vols[0], &end), (std::vector<int>{0, 0, 0}));
+    std::string second = std::filesystem::path(vols[1]).filename().string();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], std::make_pair(second, RAR_VOL_ASK));
+    EXPECT_EQ(calls[1], std::make_pair(second, RAR_VOL_ASK));
+    EXPECT_EQ(calls[2], std::make_pair(second, RAR_VOL_NOTIFY));
+    EXPECT_EQ(readFile(dir / "out/first"), std::string(2500, 'a'));
+}
+
+TEST_P(VolumeTest, GivingUpOnAVolumeEndsWithOpenErrorAndLeavesNoFile) {
+    for (int answer : {0, -1}) {
+        std::vector<std::string> vols = writeSet();
+        std::remove(vols[1].c_str());
+        calls.clear();
+        askAnswer = answer;
+        int end = 0;
+        EXPECT_EQ(extract(vols[0], &end), std::vector<int>{ERAR_EOPEN});
+        EXPECT_EQ(calls.size(), 1u);
+        EXPECT_FALSE(exists(dir / "out/first"));
+    }
+}
+
+TEST_P(VolumeTest, VolumesAreFoundWhateverTheirLetterCase) {
+    std::vector<std::string> vols = writeSet();
+    std::string upper = vols[2];
+    std::string base = std::filesystem::path(upper).filename().string();
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::rename(vols[2].c_str(), (dir / base).c_str());
+    int end = 0;
+    EXPECT_EQ(extract(vols[0], &end), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(end, ERAR_END_ARCHIVE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Namings, VolumeTest,
+                         ::testing::Values(VolumeCase{Format::Rar4, false}, VolumeCase{Format::Rar4, true},
+                                           VolumeCase{Format::Rar5, false}, VolumeCase{Format::Rar5, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.format == Format::Rar4 ? "Rar4" : "Rar5") +
+                                    (info.param.oldNaming ? "OldNames" : "PartNames");
+                         });

@@ -1,0 +1,273 @@
+#include "rar_writer.h"
+
+#include <blake2.h>
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+namespace rartest {
+
+namespace {
+
+using Bytes = std::string;
+
+void put(Bytes& b, std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+void vint(Bytes& b, std::uint64_t v) {
+    do {
+        std::uint8_t byte = v & 0x7F;
+        v >>= 7;
+        if (v) byte |= 0x80;
+        b += static_cast<char>(byte);
+    } while (v);
+}
+
+std::uint32_t crc32(const Bytes& b) { return libdeflate_crc32(0, b.data(), b.size()); }
+
+std::uint32_t dosTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return (static_cast<std::uint32_t>(tm.tm_year - 80) << 25) | (static_cast<std::uint32_t>(tm.tm_mon + 1) << 21) |
+           (static_cast<std::uint32_t>(tm.tm_mday) << 16) | (static_cast<std::uint32_t>(tm.tm_hour) << 11) |
+           (static_cast<std::uint32_t>(tm.tm_min) << 5) | static_cast<std::uint32_t>(tm.tm_sec / 2);
+}
+
+bool ascii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// ---- RAR 4 ----
+
+Bytes block4(std::uint8_t type, std::uint16_t flags, const Bytes& body, bool badCrc) {
+    Bytes h;
+    put(h, type, 1);
+    put(h, flags, 2);
+    put(h, 7 + body.size(), 2);
+    h += body;
+    std::uint16_t crc = static_cast<std::uint16_t>(crc32(h) & 0xFFFF);
+    if (badCrc) crc ^= 0x5A5A;
+    Bytes out;
+    put(out, crc, 2);
+    return out + h;
+}
+
+struct Part {
+    std::uint64_t packSize;
+    bool before, after;
+    std::uint32_t crc;
+};
+
+Bytes fileHeader4(std::uint8_t type, const EntrySpec& e, const Part& p, std::uint64_t unpSize) {
+    std::uint16_t flags = 0x8000 | e.extraFlags;
+    if (p.before) flags |= 0x01;
+    if (p.after) flags |= 0x02;
+    if (e.encrypted) flags |= 0x04;
+    if (e.solid) flags |= 0x10;
+    if (e.directory) flags |= 0xE0;
+    bool large = p.packSize > 0xFFFFFFFFu || unpSize > 0xFFFFFFFFu;
+    if (large) flags |= 0x100;
+    if (!ascii(e.name)) flags |= 0x200;
+    std::uint32_t attr = e.attributes;
+    if (attr == 0) attr = e.directory ? 040755 : !e.symlinkTarget.empty() ? 0120777 : 0100644;
+    Bytes body;
+    put(body, p.packSize & 0xFFFFFFFFu, 4);
+    put(body, unpSize & 0xFFFFFFFFu, 4);
+    put(body, 3, 1);
+    put(body, p.crc, 4);
+    put(body, dosTime(e.mtime), 4);
+    put(body, static_cast<std::uint64_t>(e.unpackVersion), 1);
+    put(body, static_cast<std::uint64_t>(e.method), 1);
+    put(body, e.name.size(), 2);
+    put(body, attr, 4);
+    if (large) {
+        put(body, p.packSize >> 32, 4);
+        put(body, unpSize >> 32, 4);
+    }
+    body += e.name;
+    return block4(type, flags, body, e.badHeaderCrc);
+}
+
+Bytes comment4(const std::string& text) {
+    EntrySpec c;
+    c.name = "CMT";
+    c.attributes = 0100644;
+    return fileHeader4(0x7A, c, Part{text.size(), false, false, crc32(text)}, text.size()) + text;
+}
+
+// ---- RAR 5 ----
+
+Bytes block5(std::uint64_t type, std::uint64_t flags, const Bytes& body, const Bytes& extra,
+             std::optional<std::uint64_t> dataSize, bool badCrc) {
+    Bytes h;
+    vint(h, type);
+    if (!extra.empty()) flags |= 0x01;
+    if (dataSize) flags |= 0x02;
+    vint(h, flags);
+    if (!extra.empty()) vint(h, extra.size());
+    if (dataSize) vint(h, *dataSize);
+    h += body;
+    h += extra;
+    Bytes sized;
+    vint(sized, h.size());
+    sized += h;
+    std::uint32_t crc = crc32(sized);
+    if (badCrc) crc ^= 0x5A5A5A5Au;
+    Bytes out;
+    put(out, crc, 4);
+    return out + sized;
+}
+
+Bytes record(std::uint64_t type, const Bytes& data) {
+    Bytes r;
+    vint(r, type);
+    r += data;
+    Bytes out;
+    vint(out, r.size());
+    return out + r;
+}
+
+Bytes fileHeader5(std::uint64_t type, const EntrySpec& e, const Part& p, std::uint64_t unpSize,
+                  const std::string& fullData) {
+    bool crc = !e.directory && !(e.blake2 && !p.after);
+    Bytes body;
+    vint(body, (e.directory ? 1 : 0) | 2 | (crc ? 4 : 0));
+    vint(body, unpSize);
+    std::uint32_t attr = e.attributes;
+    if (attr == 0) attr = e.directory ? 040755 : !e.symlinkTarget.empty() ? 0120777 : 0100644;
+    vint(body, attr);
+    put(body, static_cast<std::uint64_t>(e.mtime), 4);
+    if (crc) put(body, p.crc, 4);
+    vint(body, (static_cast<std::uint64_t>(e.method - 0x30) << 7) | (e.solid ? 0x40 : 0));
+    vint(body, 1);
+    vint(body, e.name.size());
+    body += e.name;
+    Bytes extra;
+    if (e.encrypted) {
+        Bytes r;
+        vint(r, 0);
+        vint(r, 0);
+        put(r, 15, 1);
+        r += Bytes(32, '\x11');
+        extra += record(1, r);
+    }
+    if (e.blake2 && !p.after && !e.directory) {
+        std::uint8_t hash[32];
+        blake2sp(hash, fullData.data(), nullptr, 32, fullData.size(), 0);
+        if (e.badCrc) hash[0] ^= 0xFF;
+        Bytes r;
+        vint(r, 0);
+        r.append(reinterpret_cast<const char*>(hash), 32);
+        extra += record(2, r);
+    }
+    if (!e.symlinkTarget.empty()) {
+        Bytes r;
+        vint(r, 1);
+        vint(r, 0);
+        vint(r, e.symlinkTarget.size());
+        r += e.symlinkTarget;
+        extra += record(5, r);
+    }
+    std::uint64_t flags = (p.before ? 0x08 : 0) | (p.after ? 0x10 : 0);
+    return block5(type, flags, body, extra, p.packSize, e.badHeaderCrc);
+}
+
+}  // namespace
+
+std::string volumeName(const std::string& path, std::size_t index, bool oldNaming) {
+    std::size_t dot = path.rfind('.');
+    std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+    std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+    if (oldNaming) {
+        if (index == 0) return path;
+        std::string number = std::to_string(index - 1);
+        return stem + ".r" + (number.size() < 2 ? "0" : "") + number;
+    }
+    return stem + ".part" + std::to_string(index + 1) + ext;
+}
+
+std::vector<std::string> writeArchive(const std::string& path, const ArchiveSpec& spec) {
+    const bool rar5 = spec.format == Format::Rar5;
+    const bool multi = spec.volumeSize > 0;
+    std::vector<Bytes> volumes;
+    std::size_t used = 0;
+
+    auto startVolume = [&] {
+        std::size_t index = volumes.size();
+        Bytes v = index == 0 ? spec.sfxStub : Bytes();
+        if (rar5) {
+            v += Bytes("Rar!\x1A\x07\x01\x00", 8);
+            Bytes body;
+            std::uint64_t flags = (multi ? 1 : 0) | (index > 0 ? 2 : 0) | (spec.solid ? 4 : 0) | (spec.locked ? 0x10 : 0);
+            vint(body, flags);
+            if (index > 0) vint(body, index);
+            v += block5(1, 0, body, Bytes(), std::nullopt, false);
+            if (index == 0 && !spec.comment.empty()) {
+                EntrySpec c;
+                c.name = "CMT";
+                v += fileHeader5(3, c, Part{spec.comment.size(), false, false, crc32(spec.comment)},
+                                 spec.comment.size(), spec.comment);
+                v += spec.comment;
+            }
+        } else {
+            v += Bytes("Rar!\x1A\x07\x00", 7);
+            std::uint16_t flags = (multi ? 0x01 : 0) | (spec.locked ? 0x04 : 0) | (spec.solid ? 0x08 : 0) |
+                                  (multi && !spec.oldNaming ? 0x10 : 0) | (multi && index == 0 ? 0x100 : 0);
+            v += block4(0x73, flags, Bytes(6, '\0'), false);
+            if (index == 0 && !spec.comment.empty()) v += comment4(spec.comment);
+        }
+        volumes.push_back(v);
+        used = 0;
+    };
+
+    startVolume();
+    for (const EntrySpec& e : spec.entries) {
+        const Bytes data = (!rar5 && !e.symlinkTarget.empty()) ? e.symlinkTarget : e.data;
+        const std::uint64_t unpSize = e.declaredSize.value_or(data.size());
+        std::uint32_t fullCrc = crc32(data);
+        if (e.badCrc) fullCrc ^= 0xFFFFFFFFu;
+        std::size_t offset = 0;
+        do {
+            std::size_t room = multi ? spec.volumeSize - std::min(used, spec.volumeSize) : data.size();
+            if (multi && room == 0 && offset < data.size()) {
+                startVolume();
+                room = spec.volumeSize;
+            }
+            std::size_t take = std::min(data.size() - offset, room);
+            Part p{take, offset > 0, offset + take < data.size(), 0};
+            Bytes slice = data.substr(offset, take);
+            p.crc = p.after ? crc32(slice) : fullCrc;
+            volumes.back() += rar5 ? fileHeader5(2, e, p, unpSize, data) : fileHeader4(0x74, e, p, unpSize);
+            volumes.back() += slice;
+            used += take;
+            offset += take;
+            if (p.after) startVolume();
+        } while (offset < data.size());
+        if (!rar5 && !e.comment.empty()) volumes.back() += comment4(e.comment);
+    }
+
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        bool last = i + 1 == volumes.size();
+        if (spec.endBlock) {
+            if (rar5) {
+                Bytes body;
+                vint(body, last ? 0 : 1);
+                volumes[i] += block5(5, 0, body, Bytes(), std::nullopt, false);
+            } else {
+                volumes[i] += block4(0x7B, last ? 0 : 0x01, Bytes(), false);
+            }
+        }
+        std::string name = multi ? volumeName(path, i, spec.oldNaming) : path;
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(volumes[i].data(), static_cast<std::streamsize>(volumes[i].size()));
+        if (!out) throw std::runtime_error("cannot write " + name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace rartest

@@ -1,0 +1,62 @@
+// Writes small RAR archives for tests: stored entries in the RAR 4 or RAR 5 format, comments,
+// volumes of either naming, any header flags, wrong checksums and names exactly as given.
+//
+//   rartest::ArchiveSpec spec;
+//   spec.format = rartest::Format::Rar5;
+//   spec.comment = "hello";
+//   spec.entries.push_back({.name = "dir/a.txt", .data = "abc"});
+//   std::vector<std::string> volumes = rartest::writeArchive(dir + "/t.rar", spec);
+//
+// With spec.volumeSize set, the entries' data are cut into volumes of at most that many data
+// bytes each; "t.rar" then becomes t.part1.rar, t.part2.rar ... or, with oldNaming, t.rar,
+// t.r00, t.r01 ... writeArchive returns the files written, first volume first.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rartest {
+
+enum class Format { Rar4, Rar5 };
+
+struct EntrySpec {
+    std::string name{};  // written byte for byte (hostile names welcome)
+    std::string data{};  // the stored bytes
+    bool directory = false;
+    std::string symlinkTarget{};  // not empty: a Unix symbolic link to it
+    std::string comment{};      // RAR 4: a comment sub-block after the entry
+    std::uint32_t attributes = 0;  // 0: 0644 for files, 0755 for directories (Unix host)
+    std::time_t mtime = 1700000000;
+    bool encrypted = false;    // sets the encrypted flag (and, for RAR 5, an encryption record)
+    bool solid = false;        // the entry's solid flag
+    bool badCrc = false;       // stores a wrong data checksum
+    bool badHeaderCrc = false; // stores a wrong header checksum
+    bool blake2 = false;       // RAR 5: BLAKE2sp instead of CRC-32
+    std::optional<std::uint64_t> declaredSize{};  // unpacked size to claim (default: data.size())
+    int method = 0x30;         // 0x30 stored ... 0x35 (the data is written as given)
+    int unpackVersion = 29;    // RAR 4 only
+    std::uint16_t extraFlags = 0;  // RAR 4: ORed into the file header's flags
+};
+
+struct ArchiveSpec {
+    Format format = Format::Rar4;
+    std::vector<EntrySpec> entries{};
+    std::string comment{};       // archive comment, stored
+    bool solid = false;          // the archive's solid flag
+    bool locked = false;
+    std::size_t volumeSize = 0;  // 0: a single file
+    bool oldNaming = false;      // name.rar, name.r00 ... instead of name.partN.rar
+    bool endBlock = true;        // write the end of archive block
+    std::string sfxStub{};         // bytes written before the signature
+};
+
+// The name of volume `index` (0 = first) of an archive whose first-volume name is `path`.
+std::string volumeName(const std::string& path, std::size_t index, bool oldNaming);
+
+// Writes the archive; throws std::runtime_error when a file cannot be written.
+std::vector<std::string> writeArchive(const std::string& path, const ArchiveSpec& spec);
+
+}  // namespace rartest

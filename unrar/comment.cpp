@@ -1,0 +1,111 @@
+#include "comment.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "checksum.h"
+#include "stored_decoder.h"
+#include "unrar.h"
+
+namespace unrar {
+
+namespace {
+
+// Real comments are a few kilobytes; a larger claim is not worth unpacking.
+constexpr std::uint64_t kMaxComment = 16u << 20;
+
+class MemoryInput : public PackedInput {
+public:
+    MemoryInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::size_t read(std::uint8_t* dst, std::size_t n) override {
+        std::size_t take = std::min(n, size_ - pos_);
+        std::memcpy(dst, data_ + pos_, take);
+        pos_ += take;
+        return take;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+class CommentOutput : public UnpackedOutput {
+public:
+    CommentOutput(char* buf, unsigned size) : buf_(buf), size_(size) {}
+    bool write(const std::uint8_t* data, std::size_t n) override {
+        crc_ = crc32(crc_, data, n);
+        if (buf_ && kept_ < size_) {
+            std::size_t take = std::min<std::size_t>(n, size_ - kept_);
+            std::memcpy(buf_ + kept_, data, take);
+            kept_ += static_cast<unsigned>(take);
+        }
+        total_ += n;
+        return total_ <= kMaxComment;
+    }
+    std::uint32_t crc() const { return crc_; }
+    std::uint64_t total() const { return total_; }
+    unsigned kept() const { return kept_; }
+
+private:
+    char* buf_;
+    unsigned size_;
+    unsigned kept_ = 0;
+    std::uint64_t total_ = 0;
+    std::uint32_t crc_ = 0;
+};
+
+}  // namespace
+
+CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unpackVersion, int method,
+                            int checkBits, std::uint32_t check, char* buf, unsigned bufSize) {
+    CommentResult r;
+    if (!buf || bufSize == 0) return r;
+    if (unpackedSize > kMaxComment) {
+        r.state = ERAR_BAD_DATA;
+        return r;
+    }
+    std::unique_ptr<Decoder> decoder;
+    if (method == 0x30) {
+        decoder = std::make_unique<StoredDecoder>();
+    } else if (method > 0x30 && method <= 0x35) {
+        decoder = makeDecoder(unpackVersion == 70 ? 50 : unpackVersion);
+    }
+    if (!decoder) {
+        r.state = ERAR_UNKNOWN_FORMAT;
+        return r;
+    }
+    CommentOutput out(buf, bufSize);
+    EntryParams params;
+    params.unpackedSize = unpackedSize;
+    params.dictionarySize = 64u << 10;
+    Result res = decoder->decode(in, out, params);
+    if (res == Result::UnknownFormat) {
+        r.state = ERAR_UNKNOWN_FORMAT;
+        return r;
+    }
+    if (res == Result::NoMemory) {
+        r.state = ERAR_NO_MEMORY;
+        return r;
+    }
+    bool crcOk = checkBits == 0 || (checkBits == 16 ? (out.crc() & 0xFFFF) == (check & 0xFFFF) : out.crc() == check);
+    if (res != Result::Ok || out.total() != unpackedSize || !crcOk) {
+        r.state = ERAR_BAD_DATA;
+        return r;
+    }
+    r.size = out.kept();
+    if (out.total() > bufSize) {
+        r.state = ERAR_SMALL_BUF;
+    } else {
+        r.state = 1;
+        if (r.size < bufSize) buf[r.size] = '\0';
+    }
+    return r;
+}
+
+CommentResult unpackInlineComment(const InlineComment& c, char* buf, unsigned bufSize) {
+    MemoryInput in(c.packed.data(), c.packed.size());
+    return unpackComment(in, c.unpackedSize, c.unpackVersion, c.method, 16, c.crc16, buf, bufSize);
+}
+
+}  // namespace unrar

@@ -1,0 +1,67 @@
+// The seam between the archive engine and decryption. The engine parses and keeps every encryption
+// field of the headers and asks these factories for a decryptor; a null answer (decryption not
+// built, no password, a password that the archive's check value refuses) is reported as
+// ERAR_BAD_DATA for that entry, or for the header that could not be read.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "decoder.h"
+
+namespace unrar {
+
+// Which cipher an entry or a header uses; for RAR 1.5-4 it follows the entry's unpack version
+// (13, 15, 20/26, 29/36), for RAR 5.0 it is AES-256.
+enum class CryptMethod { None, Rar13, Rar15, Rar20, Rar30, Rar50 };
+
+struct CryptParams {
+    CryptMethod method = CryptMethod::None;
+    // RAR 3.x: the 8-byte salt of the entry (LHD_SALT) or the one before each encrypted header;
+    // RAR 5.0: the 16-byte salt of the file's encryption record or of the archive encryption header.
+    std::array<std::uint8_t, 16> salt{};
+    std::size_t saltSize = 0;
+    // RAR 5.0: the IV of the file's encryption record, or the 16 bytes before each header.
+    std::array<std::uint8_t, 16> iv{};
+    // RAR 5.0: base-2 logarithm of the PBKDF2 iteration count.
+    unsigned kdfLog2 = 0;
+    // RAR 5.0: password check value (8 bytes and their 4-byte checksum).
+    std::array<std::uint8_t, 12> check{};
+    bool hasCheck = false;
+    // RAR 5.0: the stored CRC-32 and BLAKE2sp of the entry are keyed with the password.
+    bool keyedChecksums = false;
+};
+
+class EntryDecryptor {
+public:
+    virtual ~EntryDecryptor() = default;
+    // The entry's plain packed bytes, read through `raw` (the encrypted bytes joined across
+    // volumes). The result may deliver padding past the packed data; decoders stop at the
+    // unpacked size.
+    virtual std::unique_ptr<PackedInput> wrap(PackedInput& raw) = 0;
+    // Keyed checksums (RAR 5.0): turns the checksum of the unpacked data into the stored form.
+    virtual std::uint32_t storedCrc32(std::uint32_t crc) const { return crc; }
+    virtual std::array<std::uint8_t, 32> storedHash(const std::array<std::uint8_t, 32>& hash) const {
+        return hash;
+    }
+};
+
+class HeaderDecryptor {
+public:
+    virtual ~HeaderDecryptor() = default;
+    // Decrypts n bytes (a multiple of 16) of one header in place, from the header's first byte.
+    // RAR 3.x: params.salt holds the 8 bytes read before the header. RAR 5.0: params holds the
+    // archive encryption header's fields and params.iv the 16 bytes read before the header.
+    // False when the password cannot be right (check value).
+    virtual bool decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) = 0;
+};
+
+// One per entry to decrypt; password is UTF-8 as RARSetPassword gave it.
+std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password);
+// One per archive session with encrypted headers; it may keep derived keys between calls.
+std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(std::string_view password);
+
+}  // namespace unrar

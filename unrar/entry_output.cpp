@@ -1,0 +1,78 @@
+#include "entry_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace unrar {
+
+EntryOutput::EntryOutput(int fd, PROCESSDATAPROC callback, bool crc, bool hash, std::uint64_t limit)
+    : fd_(fd), callback_(callback), wantCrc_(crc), limit_(limit) {
+    if (hash) blake_.emplace();
+}
+
+bool EntryOutput::write(const std::uint8_t* data, std::size_t n) {
+    if (n > limit_ - produced_) {
+        overflowed_ = true;
+        return false;
+    }
+    produced_ += n;
+    if (wantCrc_) crc_ = crc32(crc_, data, n);
+    if (blake_) blake_->update(data, n);
+    if (capture_) capture_->append(reinterpret_cast<const char*>(data), n);
+    if (fd_ < 0 && !callback_) return true;
+    while (n > 0) {
+        if (pending_.empty() && n >= kMinBlock) {
+            std::size_t take = std::min(n, kMaxBlock);
+            if (!deliver(data, take)) return false;
+            data += take;
+            n -= take;
+            continue;
+        }
+        std::size_t take = std::min(n, kMinBlock - pending_.size());
+        pending_.insert(pending_.end(), data, data + take);
+        data += take;
+        n -= take;
+        if (pending_.size() == kMinBlock) {
+            bool ok = deliver(pending_.data(), pending_.size());
+            pending_.clear();
+            if (!ok) return false;
+        }
+    }
+    return true;
+}
+
+bool EntryOutput::finish() {
+    if (pending_.empty()) return !writeFailed_ && !cancelled_;
+    bool ok = deliver(pending_.data(), pending_.size());
+    pending_.clear();
+    return ok;
+}
+
+std::array<std::uint8_t, 32> EntryOutput::hash() { return blake_ ? blake_->final() : std::array<std::uint8_t, 32>{}; }
+
+bool EntryOutput::deliver(const std::uint8_t* data, std::size_t n) {
+    if (fd_ >= 0) {
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t w = ::write(fd_, data + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                writeFailed_ = true;
+                return false;
+            }
+            done += static_cast<std::size_t>(w);
+        }
+    }
+    if (callback_) {
+        // The callback's signature takes a writable pointer; it gets a view of bytes already written.
+        if (callback_(const_cast<unsigned char*>(data), static_cast<int>(n)) < 0) {
+            cancelled_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace unrar

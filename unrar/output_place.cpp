@@ -1,0 +1,217 @@
+#include "output_place.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "safe_path.h"
+#include "unrar.h"
+
+namespace unrar {
+
+namespace {
+
+constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+std::string tempName() {
+    static std::atomic<unsigned> counter{0};
+    return ".unrar-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+timespec toTimespec(const EntryTime& t) {
+    timespec ts{};
+    if (!t.present) {
+        ts.tv_nsec = UTIME_OMIT;
+        return ts;
+    }
+    ts.tv_sec = static_cast<time_t>(t.seconds);
+    ts.tv_nsec = static_cast<long>(t.nanoseconds);
+    return ts;
+}
+
+void restoreTimes(int fd, const Entry& e) {
+    timespec times[2] = {toTimespec(e.atime.present ? e.atime : e.mtime), toTimespec(e.mtime)};
+    futimens(fd, times);
+}
+
+// Permission bits only: set-uid, set-gid and sticky are never restored.
+void restoreMode(int fd, const Entry& e, bool directory) {
+    if (e.unixMode()) {
+        mode_t mode = static_cast<mode_t>(e.attributes & 0777);
+        if (directory) mode |= 0700;  // the entries below it still have to be made
+        fchmod(fd, mode);
+    } else if (!directory && (e.attributes & 0x01)) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & 0555);
+    }
+}
+
+}  // namespace
+
+OutputPlace::~OutputPlace() {
+    discard();
+    if (dirFd_ >= 0 && dirFd_ != rootFd_) close(dirFd_);
+    if (rootFd_ >= 0) close(rootFd_);
+}
+
+int OutputPlace::openChain(int from, const std::vector<std::string>& dirs, bool create) const {
+    int fd = dup(from);
+    for (const std::string& d : dirs) {
+        if (fd < 0) return -1;
+        if (create && mkdirat(fd, d.c_str(), 0777) != 0 && errno != EEXIST) {
+            close(fd);
+            return -1;
+        }
+        int next = openat(fd, d.c_str(), kDirFlags | O_NOFOLLOW);
+        close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+int OutputPlace::locate(const char* destPath, const char* destName, const std::string& entryName) {
+    if (destName && *destName) {
+        std::string path = destName;
+        std::size_t slash = path.rfind('/');
+        std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        leaf_ = slash == std::string::npos ? path : path.substr(slash + 1);
+        exact_ = true;
+        if (leaf_.empty()) return ERAR_ECREATE;
+        dirFd_ = open(dir.c_str(), kDirFlags);
+        return dirFd_ >= 0 ? ERAR_SUCCESS : ERAR_ECREATE;
+    }
+    std::vector<std::string> parts;
+    if (!safeComponents(entryName, parts)) return ERAR_ECREATE;
+    const char* root = destPath && *destPath ? destPath : ".";
+    rootFd_ = open(root, kDirFlags);
+    if (rootFd_ < 0 && errno == ENOENT) {
+        // The caller's destination is made as a whole, links in it followed: it is the caller's.
+        std::string path = root;
+        for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+            std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
+            if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) break;
+            if (slash == std::string::npos) break;
+        }
+        rootFd_ = open(root, kDirFlags);
+    }
+    if (rootFd_ < 0) return ERAR_ECREATE;
+    leaf_ = parts.back();
+    parts.pop_back();
+    depth_ = parts.size();
+    dirFd_ = openChain(rootFd_, parts, true);
+    return dirFd_ >= 0 ? ERAR_SUCCESS : ERAR_ECREATE;
+}
+
+int OutputPlace::placeTemp() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = tempName();
+        fd_ = openat(dirFd_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0 || errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        return ERAR_ECREATE;
+    }
+    return ERAR_SUCCESS;
+}
+
+int OutputPlace::openTemp() { return placeTemp(); }
+
+int OutputPlace::commit(const Entry& e) {
+    restoreMode(fd_, e, false);
+    restoreTimes(fd_, e);
+    int closed = close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
+        discard();
+        return ERAR_EWRITE;
+    }
+    if (renameat(dirFd_, temp_.c_str(), dirFd_, leaf_.c_str()) != 0) {
+        discard();
+        return ERAR_ECREATE;
+    }
+    temp_.clear();
+    return ERAR_SUCCESS;
+}
+
+void OutputPlace::discard() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!temp_.empty() && dirFd_ >= 0) unlinkat(dirFd_, temp_.c_str(), 0);
+    temp_.clear();
+}
+
+int OutputPlace::makeDirectory(const Entry& e) {
+    if (mkdirat(dirFd_, leaf_.c_str(), 0777) != 0 && errno != EEXIST) return ERAR_ECREATE;
+    int fd = openat(dirFd_, leaf_.c_str(), kDirFlags | O_NOFOLLOW);
+    if (fd < 0) return ERAR_ECREATE;
+    restoreMode(fd, e, true);
+    restoreTimes(fd, e);
+    close(fd);
+    return ERAR_SUCCESS;
+}
+
+int OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
+    std::string t = target;
+    if (e.link == LinkKind::WindowsSymlink || e.link == LinkKind::Junction)
+        for (char& c : t)
+            if (c == '\\') c = '/';
+    if (exact_ ? !linkStaysInside(0, t) : !linkStaysInside(depth_, t)) return ERAR_ECREATE;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = tempName();
+        if (symlinkat(t.c_str(), dirFd_, temp_.c_str()) == 0) break;
+        if (errno != EEXIST) {
+            temp_.clear();
+            return ERAR_ECREATE;
+        }
+    }
+    if (renameat(dirFd_, temp_.c_str(), dirFd_, leaf_.c_str()) != 0) {
+        discard();
+        return ERAR_ECREATE;
+    }
+    temp_.clear();
+    return ERAR_SUCCESS;
+}
+
+int OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy) {
+    std::vector<std::string> parts;
+    if (exact_ || !safeComponents(source, parts)) return ERAR_ECREATE;
+    std::string leaf = parts.back();
+    parts.pop_back();
+    int srcDir = openChain(rootFd_, parts, false);
+    if (srcDir < 0) return ERAR_ECREATE;
+    int rc = ERAR_ECREATE;
+    if (!copy) {
+        temp_ = tempName();
+        if (linkat(srcDir, leaf.c_str(), dirFd_, temp_.c_str(), 0) == 0) {
+            if (renameat(dirFd_, temp_.c_str(), dirFd_, leaf_.c_str()) == 0) {
+                temp_.clear();
+                rc = ERAR_SUCCESS;
+            } else {
+                discard();
+            }
+        } else {
+            temp_.clear();
+        }
+    } else {
+        int in = openat(srcDir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (in >= 0 && placeTemp() == ERAR_SUCCESS) {
+            char buf[1 << 16];
+            ssize_t n;
+            rc = ERAR_SUCCESS;
+            while ((n = read(in, buf, sizeof buf)) > 0)
+                if (write(fd_, buf, static_cast<std::size_t>(n)) != n) rc = ERAR_EWRITE;
+            if (n < 0) rc = ERAR_EWRITE;
+            if (rc == ERAR_SUCCESS) rc = commit(e);
+            else discard();
+        }
+        if (in >= 0) close(in);
+    }
+    close(srcDir);
+    return rc;
+}
+
+}  // namespace unrar

@@ -1,0 +1,48 @@
+// The place of one entry on disk: below the destination directory without following links, or
+// exactly the file that the caller named. A file's bytes go to a temporary file beside it that
+// is renamed into place only on commit(); anything else leaves the place as it was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entry.h"
+
+namespace unrar {
+
+class OutputPlace {
+public:
+    OutputPlace() = default;
+    ~OutputPlace();
+    OutputPlace(const OutputPlace&) = delete;
+    OutputPlace& operator=(const OutputPlace&) = delete;
+
+    // destName set: exactly that file. Else the entry's name below destPath (null: the current
+    // directory), with its parent directories made. ERAR_SUCCESS or ERAR_ECREATE.
+    int locate(const char* destPath, const char* destName, const std::string& entryName);
+
+    int openTemp();  // ERAR_SUCCESS or ERAR_ECREATE
+    int fd() const { return fd_; }
+    // Restores the entry's permissions and times and renames the file into place.
+    int commit(const Entry& entry);
+    void discard();
+
+    int makeDirectory(const Entry& entry);
+    int makeSymlink(const Entry& entry, const std::string& target);
+    // RAR 5.0 hard links and file copies: `source` is another entry's name in the archive.
+    int makeLinkTo(const Entry& entry, const std::string& source, bool copy);
+
+private:
+    int openChain(int from, const std::vector<std::string>& dirs, bool create) const;
+    int placeTemp();
+
+    int rootFd_ = -1;
+    int dirFd_ = -1;
+    std::size_t depth_ = 0;
+    bool exact_ = false;
+    std::string leaf_;
+    std::string temp_;
+    int fd_ = -1;
+};
+
+}  // namespace unrar

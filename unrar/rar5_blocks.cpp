@@ -1,0 +1,248 @@
+#include "rar5_blocks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "byte_reader.h"
+#include "checksum.h"
+#include "dos_time.h"
+#include "names.h"
+#include "unrar.h"
+
+namespace unrar {
+
+namespace {
+
+// Larger headers are not made by any RAR version; refusing them bounds memory.
+constexpr std::uint64_t kMaxHeaderSize = 2u << 20;
+
+enum : std::uint64_t {
+    kTypeMain = 1,
+    kTypeFile = 2,
+    kTypeService = 3,
+    kTypeEncryption = 4,
+    kTypeEnd = 5,
+};
+
+void parseTimeRecord(ByteReader& r, Entry& e) {
+    std::uint64_t flags = r.vint();
+    bool unixTime = flags & 1;
+    EntryTime* slots[3] = {&e.mtime, &e.ctime, &e.atime};
+    const std::uint64_t bits[3] = {2, 4, 8};
+    for (int i = 0; i < 3; ++i) {
+        if ((flags & bits[i]) == 0) continue;
+        if (unixTime) {
+            *slots[i] = EntryTime{true, static_cast<std::int64_t>(r.u32()), 0};
+        } else {
+            *slots[i] = fileTimeToEntryTime(r.u64());
+        }
+    }
+    if (unixTime && (flags & 0x10)) {
+        for (int i = 0; i < 3; ++i)
+            if (flags & bits[i]) {
+                std::uint32_t ns = r.u32() & 0x3FFFFFFF;
+                if (ns < 1000000000) slots[i]->nanoseconds = ns;
+            }
+    }
+}
+
+void parseExtra(ByteReader& area, Entry& e) {
+    while (area.remaining() > 0 && !area.failed()) {
+        std::uint64_t size = area.vint();
+        if (area.failed() || size == 0 || size > area.remaining()) return;
+        const std::uint8_t* rec = area.bytes(static_cast<std::size_t>(size));
+        ByteReader r(rec, static_cast<std::size_t>(size));
+        std::uint64_t type = r.vint();
+        switch (type) {
+            case 1: {  // encryption
+                r.vint();
+                std::uint64_t flags = r.vint();
+                e.crypt.method = CryptMethod::Rar50;
+                e.crypt.kdfLog2 = r.u8();
+                if (const std::uint8_t* p = r.bytes(16)) std::copy(p, p + 16, e.crypt.salt.begin());
+                e.crypt.saltSize = 16;
+                if (const std::uint8_t* p = r.bytes(16)) std::copy(p, p + 16, e.crypt.iv.begin());
+                if (flags & 1) {
+                    if (const std::uint8_t* p = r.bytes(12)) std::copy(p, p + 12, e.crypt.check.begin());
+                    e.crypt.hasCheck = !r.failed();
+                }
+                e.crypt.keyedChecksums = flags & 2;
+                e.encrypted = true;
+                break;
+            }
+            case 2:  // hash
+                if (r.vint() == 0) {
+                    if (const std::uint8_t* p = r.bytes(32)) {
+                        std::copy(p, p + 32, e.hash.begin());
+                        e.hasHash = true;
+                    }
+                }
+                break;
+            case 3:
+                parseTimeRecord(r, e);
+                break;
+            case 5: {  // redirection
+                std::uint64_t kind = r.vint();
+                r.vint();
+                std::uint64_t len = r.vint();
+                if (r.failed() || len > r.remaining()) break;
+                e.linkTarget = r.text(static_cast<std::size_t>(len));
+                switch (kind) {
+                    case 1: e.link = LinkKind::UnixSymlink; break;
+                    case 2: e.link = LinkKind::WindowsSymlink; break;
+                    case 3: e.link = LinkKind::Junction; break;
+                    case 4: e.link = LinkKind::HardLink; break;
+                    case 5: e.link = LinkKind::FileCopy; break;
+                    default: break;
+                }
+                break;
+            }
+            case 4:  // version: the name shows it as RAR 1.5-4 names do
+                r.vint();
+                if (std::uint64_t version = r.vint(); !r.failed() && version > 0)
+                    e.name += ";" + std::to_string(version);
+                break;
+            default:  // owner, service data and records of later versions
+                break;
+        }
+    }
+}
+
+bool parseFile(ByteReader& r, Entry& e) {
+    e.format = 5;
+    std::uint64_t fileFlags = r.vint();
+    e.unpackedSize = r.vint();
+    e.attributes = static_cast<std::uint32_t>(r.vint());
+    if (fileFlags & 2) e.mtime = EntryTime{true, static_cast<std::int64_t>(r.u32()), 0};
+    if (fileFlags & 4) {
+        e.crc = r.u32();
+        e.hasCrc = true;
+    }
+    std::uint64_t info = r.vint();
+    std::uint64_t host = r.vint();
+    std::uint64_t nameLen = r.vint();
+    if (r.failed() || nameLen > r.remaining()) return false;
+    std::string name = r.text(static_cast<std::size_t>(nameLen));
+    e.name = isValidUtf8(name) ? name : legacyNameToUtf8(name, false);
+    e.directory = fileFlags & 1;
+    e.unpackedSizeUnknown = fileFlags & 8;
+    e.hostOs = host == 0 ? HostWin32 : host == 1 ? HostUnix : static_cast<unsigned>(host + 100);
+    unsigned algo = static_cast<unsigned>(info & 0x3F);
+    e.solid = info & 0x40;
+    e.method = 0x30 + static_cast<int>((info >> 7) & 7);
+    e.unpackVersion = algo == 0 ? 50 : algo == 1 ? 70 : 0;
+    unsigned dictBits = static_cast<unsigned>((info >> 10) & (algo == 0 ? 0x0F : 0x1F));
+    e.dictionarySize = (std::uint64_t{128} << 10) << dictBits;
+    if (algo == 1) e.dictionarySize += e.dictionarySize / 32 * ((info >> 15) & 0x1F);
+    return !r.failed();
+}
+
+}  // namespace
+
+int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
+                  const CryptParams* encryption, Block& b) {
+    b = Block{};
+    b.position = pos;
+    if (pos >= file.size()) return ERAR_END_ARCHIVE;
+
+    std::vector<std::uint8_t> head;
+    std::uint64_t headerEnd = 0;
+    std::size_t total = 0;
+    auto sizeOf = [&](const std::uint8_t* p, std::size_t n) -> bool {
+        ByteReader r(p + 4, n - 4);
+        std::uint64_t size = r.vint();
+        if (r.failed() || size == 0 || size > kMaxHeaderSize) return false;
+        total = 4 + r.position() + static_cast<std::size_t>(size);
+        return true;
+    };
+    if (encryption) {
+        if (!decryptor || file.size() - pos < 32) return ERAR_BAD_DATA;
+        CryptParams params = *encryption;
+        if (file.read(pos, params.iv.data(), 16) != 16) return ERAR_BAD_DATA;
+        std::uint8_t first[16];
+        if (file.read(pos + 16, first, 16) != 16 || !decryptor->decrypt(params, first, 16) || !sizeOf(first, 16))
+            return ERAR_BAD_DATA;
+        std::size_t padded = (total + 15) & ~std::size_t{15};
+        head.resize(padded);
+        if (file.read(pos + 16, head.data(), padded) != padded || !decryptor->decrypt(params, head.data(), padded))
+            return ERAR_BAD_DATA;
+        head.resize(total);
+        headerEnd = pos + 16 + padded;
+    } else {
+        std::uint8_t first[16];
+        std::size_t got = file.read(pos, first, sizeof first);
+        if (got < 6 || !sizeOf(first, got)) return ERAR_BAD_DATA;
+        head.resize(total);
+        if (file.read(pos, head.data(), total) != total) return ERAR_BAD_DATA;
+        headerEnd = pos + total;
+    }
+
+    ByteReader r(head.data(), head.size());
+    std::uint32_t crc = r.u32();
+    if (crc32(0, head.data() + 4, head.size() - 4) != crc) return ERAR_BAD_DATA;
+    r.vint();
+    std::uint64_t type = r.vint();
+    std::uint64_t flags = r.vint();
+    std::uint64_t extraSize = (flags & 1) ? r.vint() : 0;
+    std::uint64_t dataSize = (flags & 2) ? r.vint() : 0;
+    if (r.failed() || extraSize > r.remaining()) return ERAR_BAD_DATA;
+    std::size_t extraStart = head.size() - static_cast<std::size_t>(extraSize);
+    ByteReader body(head.data() + r.position(), extraStart - r.position());
+    ByteReader extra(head.data() + extraStart, static_cast<std::size_t>(extraSize));
+
+    switch (type) {
+        case kTypeMain: {
+            b.kind = BlockKind::Main;
+            std::uint64_t archiveFlags = body.vint();
+            b.main.volume = archiveFlags & 1;
+            b.main.solid = archiveFlags & 4;
+            b.main.locked = archiveFlags & 0x10;
+            std::uint64_t number = (archiveFlags & 2) ? body.vint() : 0;
+            b.main.firstVolume = number == 0;
+            b.main.newNumbering = true;
+            break;
+        }
+        case kTypeFile:
+        case kTypeService:
+            b.kind = type == kTypeFile ? BlockKind::File : BlockKind::Service;
+            if (!parseFile(body, b.entry)) return ERAR_BAD_DATA;
+            parseExtra(extra, b.entry);
+            b.entry.packSize = dataSize;
+            b.entry.splitBefore = flags & 0x08;
+            b.entry.splitAfter = flags & 0x10;
+            if (!b.entry.mtime.present) b.entry.mtime = EntryTime{};
+            b.entry.dosTime = entryTimeToDosTime(b.entry.mtime);
+            break;
+        case kTypeEncryption: {
+            b.kind = BlockKind::Encryption;
+            std::uint64_t version = body.vint();
+            std::uint64_t encFlags = body.vint();
+            b.crypt.method = CryptMethod::Rar50;
+            b.crypt.kdfLog2 = body.u8();
+            if (const std::uint8_t* p = body.bytes(16)) std::copy(p, p + 16, b.crypt.salt.begin());
+            b.crypt.saltSize = 16;
+            if (encFlags & 1) {
+                if (const std::uint8_t* p = body.bytes(12)) std::copy(p, p + 12, b.crypt.check.begin());
+                b.crypt.hasCheck = true;
+            }
+            if (body.failed() || version != 0) return ERAR_BAD_DATA;
+            break;
+        }
+        case kTypeEnd:
+            b.kind = BlockKind::End;
+            b.endHasFlags = true;
+            b.moreVolumes = body.vint() & 1;
+            break;
+        default:
+            b.kind = BlockKind::Other;
+            break;
+    }
+    if (body.failed()) return ERAR_BAD_DATA;
+    b.dataPosition = headerEnd;
+    b.dataSize = dataSize;
+    b.next = headerEnd + dataSize;
+    if (b.next < headerEnd) return ERAR_BAD_DATA;
+    return ERAR_SUCCESS;
+}
+
+}  // namespace unrar

@@ -1,0 +1,21 @@
+// The block parser of RAR 5.0 archives.
+#pragma once
+
+#include <cstdint>
+
+#include "block.h"
+#include "decryptor.h"
+#include "volume_file.h"
+
+namespace unrar {
+
+inline constexpr std::uint8_t kRar5Signature[8] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00};
+
+// Reads the header at pos. When the archive has an encryption header, `encryption` holds its
+// fields and decryptor decrypts every later header (each preceded by its 16-byte IV); both are
+// null for plain headers. Returns ERAR_SUCCESS, ERAR_END_ARCHIVE at the end of the volume, or
+// ERAR_BAD_DATA.
+int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
+                  const CryptParams* encryption, Block& block);
+
+}  // namespace unrar

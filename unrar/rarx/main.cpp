@@ -1,0 +1,130 @@
+// rarx l|t|x [-p [password]] ARCHIVE [DIR]: lists, tests or extracts an archive through the
+// library's C API. One line per entry on stdout, errors on stderr; the exit status is 0 when
+// everything succeeded, else the library code of the first failure (2 for a usage error).
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "unrar.h"
+
+namespace {
+
+const char* errorText(int code) {
+    switch (code) {
+        case ERAR_END_ARCHIVE: return "end of archive";
+        case ERAR_NO_MEMORY: return "not enough memory";
+        case ERAR_BAD_DATA: return "bad data (checksum or password)";
+        case ERAR_BAD_ARCHIVE: return "not a RAR archive";
+        case ERAR_UNKNOWN_FORMAT: return "unknown format";
+        case ERAR_EOPEN: return "cannot open volume";
+        case ERAR_ECREATE: return "cannot create";
+        case ERAR_ECLOSE: return "cannot close";
+        case ERAR_EREAD: return "read error";
+        case ERAR_EWRITE: return "write error";
+        case ERAR_SMALL_BUF: return "buffer too small";
+        default: return "unknown error";
+    }
+}
+
+int usage() {
+    std::fputs("usage: rarx l|t|x [-p [password]] ARCHIVE [DIR]\n", stderr);
+    return 2;
+}
+
+std::string promptPassword() {
+    FILE* tty = std::fopen("/dev/tty", "r+");
+    FILE* in = tty ? tty : stdin;
+    std::fputs("Password: ", tty ? tty : stderr);
+    std::fflush(tty ? tty : stderr);
+    termios saved{};
+    bool restore = tcgetattr(fileno(in), &saved) == 0;
+    if (restore) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(fileno(in), TCSAFLUSH, &quiet);
+    }
+    std::string password;
+    for (int c; (c = std::fgetc(in)) != EOF && c != '\n';) password += static_cast<char>(c);
+    if (restore) tcsetattr(fileno(in), TCSAFLUSH, &saved);
+    std::fputc('\n', tty ? tty : stderr);
+    if (tty) std::fclose(tty);
+    return password;
+}
+
+bool isFile(const char* path) {
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    std::string command = argv[1];
+    if (command != "l" && command != "t" && command != "x") return usage();
+    std::vector<char*> positional;
+    std::string password;
+    bool havePassword = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strncmp(argv[i], "-p", 2) == 0 && positional.empty()) {
+            havePassword = true;
+            if (argv[i][2] != '\0') {
+                password = argv[i] + 2;
+            } else if (i + 1 < argc && !isFile(argv[i + 1])) {
+                password = argv[++i];
+            } else {
+                password = promptPassword();
+            }
+        } else {
+            positional.push_back(argv[i]);
+        }
+    }
+    if (positional.empty() || positional.size() > 2 || (positional.size() == 2 && command != "x")) return usage();
+    char* destPath = positional.size() == 2 ? positional[1] : nullptr;
+
+    std::vector<char> comment(65536);
+    RAROpenArchiveData open{};
+    open.ArcName = positional[0];
+    open.OpenMode = command == "l" ? RAR_OM_LIST : RAR_OM_EXTRACT;
+    open.CmtBuf = comment.data();
+    open.CmtBufSize = static_cast<unsigned>(comment.size() - 1);
+    HANDLE h = RAROpenArchive(&open);
+    if (!h) {
+        std::fprintf(stderr, "%s: %s\n", positional[0], errorText(static_cast<int>(open.OpenResult)));
+        return static_cast<int>(open.OpenResult);
+    }
+    if (havePassword) RARSetPassword(h, password.data());
+
+    int status = 0;
+    RARHeaderData header{};
+    int rc;
+    while ((rc = RARReadHeader(h, &header)) == ERAR_SUCCESS) {
+        unsigned long long size = (static_cast<unsigned long long>(header.UnpSizeHigh) << 32) | header.UnpSize;
+        bool dir = header.Flags & RHDF_DIRECTORY;
+        if (command == "l") {
+            std::printf("%llu\t%08x\t%s%s\n", size, header.FileCRC, header.FileName, dir ? "/" : "");
+            rc = RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
+        } else {
+            rc = RARProcessFile(h, command == "x" ? RAR_EXTRACT : RAR_TEST, destPath, nullptr);
+            if (rc == ERAR_SUCCESS)
+                std::printf("OK\t%s\n", header.FileName);
+            else
+                std::printf("FAILED\t%s\t%s\n", header.FileName, errorText(rc));
+        }
+        if (rc != ERAR_SUCCESS) {
+            if (status == 0) status = rc;
+            if (rc != ERAR_BAD_DATA && rc != ERAR_ECREATE && rc != ERAR_UNKNOWN_FORMAT) break;
+        }
+    }
+    if (rc != ERAR_SUCCESS && rc != ERAR_END_ARCHIVE) {
+        std::fprintf(stderr, "%s: %s\n", positional[0], errorText(rc));
+        if (status == 0) status = rc;
+    }
+    RARCloseArchive(h);
+    return status;
+}

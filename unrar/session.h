@@ -1,0 +1,68 @@
+// One archive handle of the C API: the volumes, the current entry, the decoders (kept across the
+// entries of a solid archive), the password and the callbacks. No state outside it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "block.h"
+#include "decoder.h"
+#include "stored_decoder.h"
+#include "unrar.h"
+#include "volume_set.h"
+
+namespace unrar {
+
+class EntryOutput;
+
+class Session {
+public:
+    explicit Session(unsigned openMode) : openMode_(openMode) {}
+
+    // Opens the archive and reads its comment into the record's buffer.
+    int open(RAROpenArchiveData& data);
+    int readHeader(RARHeaderData& data);
+    int processFile(int operation, const char* destPath, const char* destName);
+
+    void setChangeVolProc(CHANGEVOLPROC proc) { volumes_.setChangeVolProc(proc); }
+    void setProcessDataProc(PROCESSDATAPROC proc) { processData_ = proc; }
+    void setPassword(const char* password);
+
+private:
+    class PackedParts;
+
+    void fillHeader(RARHeaderData& data);
+    void readEntryComment(RARHeaderData& data);
+    void readArchiveComment(RAROpenArchiveData& data);
+    int skipParts();
+    int continuePart();
+    std::size_t readPacked(std::uint8_t* dst, std::size_t n);
+    Decoder* decoderFor(const Entry& entry, int& error);
+    int decode(const Entry& entry, EntryOutput& out);
+    int verify(EntryOutput& out);
+    bool decodesWhenSkipped(const Entry& entry);
+    int extractOrTest(bool extract, const char* destPath, const char* destName);
+
+    unsigned openMode_;
+    VolumeSet volumes_;
+    PROCESSDATAPROC processData_ = nullptr;
+    std::string password_;
+    int stickyEnd_ = 0;  // once set, every later header read answers it
+
+    // The current entry: its first header, and the part of its data being read.
+    Block current_;
+    bool haveEntry_ = false;
+    bool entryDone_ = false;
+    bool orphan_ = false;  // continues from a volume before the first one opened
+    Entry part_;
+    std::uint64_t partPos_ = 0;
+    std::uint64_t partLeft_ = 0;
+    int inputError_ = 0;
+    std::unique_ptr<EntryDecryptor> decryptor_;
+
+    StoredDecoder stored_;
+    std::map<int, std::unique_ptr<Decoder>> decoders_;
+};
+
+}  // namespace unrar

@@ -1,0 +1,18 @@
+// The decoder of stored entries: the packed bytes are the unpacked ones.
+#pragma once
+
+#include <vector>
+
+#include "decoder.h"
+
+namespace unrar {
+
+class StoredDecoder : public Decoder {
+public:
+    Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
+
+private:
+    std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace unrar

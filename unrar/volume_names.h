@@ -1,0 +1,17 @@
+// Names of the volumes of a multi-volume archive and finding them whatever their letter case.
+#pragma once
+
+#include <string>
+
+namespace unrar {
+
+// The volume after `path` (empty when there is none): name.part1.rar -> name.part2.rar when
+// newNumbering (and the name
+// has digits before its extension), else name.rar -> name.r00 -> name.r01 ... name.r99 -> name.s00.
+std::string nextVolumeName(const std::string& path, bool newNumbering);
+
+// path itself when it exists, else the entry of its directory whose name matches it without
+// regard to case; empty when there is none.
+std::string findCaseBlind(const std::string& path);
+
+}  // namespace unrar

@@ -1,0 +1,131 @@
+#include "volume_set.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "rar4_blocks.h"
+#include "rar5_blocks.h"
+#include "volume_names.h"
+
+namespace unrar {
+
+namespace {
+
+constexpr std::size_t kSfxSearch = 1 << 20;
+
+}  // namespace
+
+int VolumeSet::openVolume(const std::string& path) {
+    VolumeFile file;
+    if (!file.open(path)) return ERAR_EOPEN;
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kSfxSearch + 8)));
+    head.resize(file.read(0, head.data(), head.size()));
+    if (head.size() >= 4 && std::memcmp(head.data(), "RE~^", 4) == 0) return ERAR_UNKNOWN_FORMAT;
+
+    int firstError = ERAR_BAD_ARCHIVE;
+    for (std::size_t off = 0; off + 7 <= head.size(); ++off) {
+        if (head[off] != 'R' || std::memcmp(head.data() + off, kRar4Signature, 6) != 0) continue;
+        Block b;
+        int rc;
+        int format;
+        std::uint64_t start;
+        if (head[off + 6] == 0x00) {
+            format = 4;
+            start = off + 7;
+            rc = readRar4Block(file, start, nullptr, false, b);
+            if (rc == ERAR_SUCCESS && b.kind != BlockKind::Main) rc = ERAR_BAD_ARCHIVE;
+        } else if (head[off + 6] == 0x01 && off + 8 <= head.size() && head[off + 7] == 0x00) {
+            format = 5;
+            start = off + 8;
+            rc = readRar5Block(file, start, nullptr, nullptr, b);
+            if (rc == ERAR_SUCCESS && b.kind != BlockKind::Main && b.kind != BlockKind::Encryption)
+                rc = ERAR_BAD_ARCHIVE;
+        } else {
+            // A later RAR format than this library knows.
+            if (firstError == ERAR_BAD_ARCHIVE && off == 0) firstError = ERAR_UNKNOWN_FORMAT;
+            continue;
+        }
+        if (rc != ERAR_SUCCESS) {
+            if (firstError == ERAR_BAD_ARCHIVE) firstError = rc == ERAR_END_ARCHIVE ? ERAR_BAD_ARCHIVE : rc;
+            continue;
+        }
+        file_ = std::move(file);
+        format_ = format;
+        headerCrypt_.reset();
+        if (b.kind == BlockKind::Encryption) {
+            headerCrypt_ = b.crypt;
+            main_ = MainInfo{};
+        } else {
+            takeMain(b.main);
+        }
+        next_ = b.next;
+        return ERAR_SUCCESS;
+    }
+    return firstError;
+}
+
+void VolumeSet::takeMain(const MainInfo& main) {
+    main_ = main;
+    if (main.solid) solid_ = true;
+}
+
+int VolumeSet::openFirst(const std::string& name) {
+    std::string path = findCaseBlind(name);
+    int rc = openVolume(path.empty() ? name : path);
+    if (rc == ERAR_SUCCESS) newNumbering_ = format_ == 5 || main_.newNumbering;
+    return rc;
+}
+
+bool VolumeSet::nextExists() const {
+    std::string want = nextVolumeName(name(), newNumbering_);
+    return !want.empty() && !findCaseBlind(want).empty();
+}
+
+int VolumeSet::openNext() {
+    std::string want = nextVolumeName(name(), newNumbering_);
+    if (want.empty()) return ERAR_EOPEN;
+    std::array<char, 4096> buf{};
+    for (;;) {
+        std::string found = findCaseBlind(want);
+        if (!found.empty()) {
+            int rc = openVolume(found);
+            if (rc != ERAR_SUCCESS) return rc;
+            break;
+        }
+        if (!changeVol_) return ERAR_EOPEN;
+        std::memset(buf.data(), 0, buf.size());
+        std::memcpy(buf.data(), want.data(), std::min(want.size(), buf.size() - 1));
+        int answer = changeVol_(buf.data(), RAR_VOL_ASK);
+        if (answer <= 0) return ERAR_EOPEN;
+        buf.back() = '\0';
+        // The callback may name the volume anew.
+        if (buf[0] != '\0') want = buf.data();
+    }
+    if (changeVol_) {
+        std::memset(buf.data(), 0, buf.size());
+        std::memcpy(buf.data(), name().data(), std::min(name().size(), buf.size() - 1));
+        if (changeVol_(buf.data(), RAR_VOL_NOTIFY) < 0) return ERAR_EOPEN;
+    }
+    return ERAR_SUCCESS;
+}
+
+HeaderDecryptor* VolumeSet::headerDecryptor() {
+    if (password_.empty()) return nullptr;
+    if (!headerDecryptor_ || decryptorPassword_ != password_) {
+        headerDecryptor_ = makeHeaderDecryptor(password_);
+        decryptorPassword_ = password_;
+    }
+    return headerDecryptor_.get();
+}
+
+int VolumeSet::readBlock(Block& block) {
+    if (format_ == 4) {
+        bool encrypted = main_.encryptedHeaders;
+        return readRar4Block(file_, next_, encrypted ? headerDecryptor() : nullptr, encrypted, block);
+    }
+    const CryptParams* crypt = headerCrypt_ ? &*headerCrypt_ : nullptr;
+    return readRar5Block(file_, next_, crypt ? headerDecryptor() : nullptr, crypt, block);
+}
+
+}  // namespace unrar

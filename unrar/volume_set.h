@@ -1,0 +1,61 @@
+// The volumes of one archive session: the open volume, its format and main header, the place of
+// the next header, header decryption, and the change to the next volume with the callbacks.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "block.h"
+#include "decryptor.h"
+#include "unrar.h"
+#include "volume_file.h"
+
+namespace unrar {
+
+class VolumeSet {
+public:
+    // Opens the first volume (or any one the caller names): finds the signature (also behind a
+    // self-extracting stub within the first megabyte) and reads the main header.
+    int openFirst(const std::string& name);
+    // The next volume, asking through the callback while it is missing.
+    int openNext();
+    // Whether the next volume is there, without asking for it.
+    bool nextExists() const;
+
+    // Reads the header at the current place without moving past it.
+    int readBlock(Block& block);
+    void moveTo(std::uint64_t position) { next_ = position; }
+    std::uint64_t position() const { return next_; }
+
+    // Headers seen while walking that change how later ones are read.
+    void takeMain(const MainInfo& main);
+    void takeEncryption(const CryptParams& params) { headerCrypt_ = params; }
+
+    const VolumeFile& file() const { return file_; }
+    const std::string& name() const { return file_.path(); }
+    int format() const { return format_; }
+    const MainInfo& main() const { return main_; }
+    bool solid() const { return solid_; }
+
+    void setChangeVolProc(CHANGEVOLPROC proc) { changeVol_ = proc; }
+    void setPassword(const std::string& password) { password_ = password; }
+
+private:
+    int openVolume(const std::string& path);
+    HeaderDecryptor* headerDecryptor();
+
+    VolumeFile file_;
+    int format_ = 0;
+    MainInfo main_;
+    bool solid_ = false;
+    bool newNumbering_ = false;
+    std::uint64_t next_ = 0;
+    std::optional<CryptParams> headerCrypt_;  // RAR 5.0 archive encryption header
+    CHANGEVOLPROC changeVol_ = nullptr;
+    std::string password_;
+    std::unique_ptr<HeaderDecryptor> headerDecryptor_;
+    std::string decryptorPassword_;
+};
+
+}  // namespace unrar

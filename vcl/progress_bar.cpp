@@ -1,0 +1,51 @@
+#include "progress_bar.h"
+
+#include "exceptions.h"
+
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace vcl {
+
+TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner), bar_(new QProgressBar) {
+    bar_->setTextVisible(false);
+    SetWidget(bar_);
+    ReceiveMouseAt(bar_);
+    SetTabStop(false);
+    SetBounds(0, 0, 150, 16);
+    Apply();
+}
+
+void TProgressBar::Check16Bit(std::int64_t value) const {
+    if (limited16Bit_ && (value < 0 || value > 65535)) throw Exception("Value must be between 0 and 65535");
+}
+
+void TProgressBar::SetParams(std::int32_t min, std::int32_t max) {
+    Check16Bit(min);
+    Check16Bit(max);
+    if (max < min) throw Exception("TProgressBar property out of range");
+    min_ = min;
+    max_ = max;
+    position_ = std::clamp(position_, min_, max_);
+    Apply();
+}
+
+void TProgressBar::SetPosition(std::int32_t value) {
+    Check16Bit(value);
+    position_ = std::clamp(value, min_, max_);
+    Apply();
+}
+
+void TProgressBar::Apply() {
+    // An empty range would make Qt's bar spin as busy; it shows as an empty bar instead.
+    if (min_ == max_) {
+        bar_->setRange(0, 1);
+        bar_->setValue(0);
+        return;
+    }
+    bar_->setRange(min_, max_);
+    bar_->setValue(position_);
+}
+
+}  // namespace vcl
