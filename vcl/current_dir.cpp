@@ -101,7 +101,9 @@ bool SetCurrentDir(const std::string& dir) {
     }
 }
 
-bool CreateDir(const std::string& dir) { return !dir.empty() && mkdir(ResolvePath(dir).c_str(), 0777) == 0; }
+bool CreateDir(const std::string& dir) {
+    return !dir.empty() && mkdir(ResolvePath(dir).c_str(), 0777) == 0;
+}
 
 std::string NativePath(const std::string& name) {
     std::string path = name;
@@ -131,7 +133,8 @@ std::string ResolvePath(const std::string& name) {
         if (end == std::string::npos) end = native.size();
         std::string part = native.substr(start, end - start);
         const std::string prefix = resolved;
-        if (!part.empty() && part != "." && part != ".." && !Exists(Join(prefix.empty() ? "." : prefix, part))) {
+        if (!part.empty() && part != "." && part != ".." &&
+            !Exists(Join(prefix.empty() ? "." : prefix, part))) {
             const std::string found = CaseBlindEntry(prefix, part);
             // Nothing matches: the rest cannot exist either; leave it as given.
             if (found.empty()) return prefix.empty() ? native : prefix + native.substr(start - 1);

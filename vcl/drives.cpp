@@ -50,7 +50,9 @@ bool Contains(const std::string& dir, const std::string& path) {
 
 }  // namespace
 
-const std::vector<TDrive>& Drives() { return TheTable().drives; }
+const std::vector<TDrive>& Drives() {
+    return TheTable().drives;
+}
 
 void SetDriveRoots(const std::vector<std::string>& roots) {
     Table t;
@@ -64,7 +66,9 @@ void SetDriveRoots(const std::vector<std::string>& roots) {
     table = std::move(t);
 }
 
-void ResetDrives() { table.reset(); }
+void ResetDrives() {
+    table.reset();
+}
 
 std::string DriveRoot(char letter) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));

@@ -106,6 +106,8 @@ int FindNext(TSearchRec& F) {
     return NextMatch(F) ? 0 : 18;
 }
 
-void FindClose(TSearchRec& F) { F.FindHandle.reset(); }
+void FindClose(TSearchRec& F) {
+    F.FindHandle.reset();
+}
 
 }  // namespace vcl

@@ -2,7 +2,9 @@
 
 namespace vcl {
 
-QString FoldedName(const std::string& name) { return QString::fromUtf8(name).toCaseFolded(); }
+QString FoldedName(const std::string& name) {
+    return QString::fromUtf8(name).toCaseFolded();
+}
 
 bool MatchesMask(const std::string& name, const std::string& mask) {
     if (mask == "*.*") return true;

@@ -17,7 +17,8 @@ namespace {
 // An open file, closed at the end of its scope; Close reports a failing close.
 class InputFile {
 public:
-    explicit InputFile(const std::string& fileName) : fd_(open(ResolvePath(fileName).c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit InputFile(const std::string& fileName)
+        : fd_(open(ResolvePath(fileName).c_str(), O_RDONLY | O_CLOEXEC)) {
         if (fd_ < 0) RaiseInOutError(errno);
     }
     ~InputFile() {

@@ -15,16 +15,17 @@ namespace {
 
 // Queues a call behind the messages already waiting.
 void Post(std::function<void()> f) {
-    QMetaObject::invokeMethod(qApp, [f = std::move(f)] { vcl::Dispatch(f); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [f = std::move(f)] { vcl::Dispatch(f); }, Qt::QueuedConnection);
 }
 
 TEST(Title, ProgramFileNameRule) {
     const struct {
         const char* path;
         const char* title;
-    } cases[] = {{"/opt/rel/Setup", "Setup"},       {"/opt/rel/SETUP.EXE", "Setup"},
-                 {"setup.tar.gz", "setup"},         {"/a.b/ZANDRI_Inst", "Zandri_inst"},
-                 {"/x/.hidden", ""},                {"/x/ÄRGER.bin", "Ärger"}};
+    } cases[] = {{"/opt/rel/Setup", "Setup"}, {"/opt/rel/SETUP.EXE", "Setup"},
+                 {"setup.tar.gz", "setup"},   {"/a.b/ZANDRI_Inst", "Zandri_inst"},
+                 {"/x/.hidden", ""},          {"/x/ÄRGER.bin", "Ärger"}};
     for (const auto& c : cases) EXPECT_EQ(vcl::TitleFromPath(c.path), c.title) << c.path;
 }
 
@@ -32,9 +33,15 @@ TEST(ErrorBox, FullStopRule) {
     const struct {
         const char* message;
         const char* text;
-    } cases[] = {{"", ""},           {"File not found", "File not found."}, {"Done.", "Done."},
-                 {"Why?", "Why?."},  {"I/O error 21", "I/O error 21."},      {"ends in -", "ends in -"},
-                 {"comma,", "comma,"}, {"slash/", "slash/."},               {"größe ü", "größe ü."}};
+    } cases[] = {{"", ""},
+                 {"File not found", "File not found."},
+                 {"Done.", "Done."},
+                 {"Why?", "Why?."},
+                 {"I/O error 21", "I/O error 21."},
+                 {"ends in -", "ends in -"},
+                 {"comma,", "comma,"},
+                 {"slash/", "slash/."},
+                 {"größe ü", "größe ü."}};
     for (const auto& c : cases) EXPECT_EQ(vcl::ErrorBoxText(c.message), c.text) << c.message;
 }
 

@@ -1,9 +1,8 @@
 #include "file_search.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -19,12 +18,22 @@ TEST(MatchesMask, CaseBlindStarsAndQuestionMarks) {
         const char* name;
         const char* mask;
         bool match;
-    } cases[] = {{"a.Rar", "*.rar", true},    {"R.RAR", "*.rar", true},     {"x.rar.bak", "*.rar", false},
-                 {".rar", "*.rar", true},     {"rar", "*.rar", false},      {"abc", "a?c", true},
-                 {"ac", "a?c", false},        {"name.part1.rar", "*.part?.rar", true},
-                 {"noext", "*.*", true},      {"a.b", "*", true},           {"", "*", true},
-                 {"ÄRGER.rar", "ärger.*", true}, {"abcabd", "*abd", true},  {"abcab", "*abd", false}};
-    for (const auto& c : cases) EXPECT_EQ(vcl::MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+    } cases[] = {{"a.Rar", "*.rar", true},
+                 {"R.RAR", "*.rar", true},
+                 {"x.rar.bak", "*.rar", false},
+                 {".rar", "*.rar", true},
+                 {"rar", "*.rar", false},
+                 {"abc", "a?c", true},
+                 {"ac", "a?c", false},
+                 {"name.part1.rar", "*.part?.rar", true},
+                 {"noext", "*.*", true},
+                 {"a.b", "*", true},
+                 {"", "*", true},
+                 {"ÄRGER.rar", "ärger.*", true},
+                 {"abcabd", "*abd", true},
+                 {"abcab", "*abd", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vcl::MatchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 
 class SearchFilter : public ::testing::Test {
@@ -39,7 +48,8 @@ protected:
     }
 
     // Name → attributes of everything the search yields, and the names in the order given.
-    std::map<std::string, int> Search(const std::string& path, int attr, std::vector<std::string>* order = nullptr) {
+    std::map<std::string, int> Search(const std::string& path, int attr,
+                                      std::vector<std::string>* order = nullptr) {
         std::map<std::string, int> found;
         vcl::TSearchRec F;
         for (int r = vcl::FindFirst(path, attr, F); r == 0; r = vcl::FindNext(F)) {
@@ -66,7 +76,10 @@ TEST_F(SearchFilter, EachAttributeAdmitsItsEntries) {
         {faDirectory, {{"R.RAR", ro}, {"a.Rar", faArchive}, {"d.rar", faDirectory}}},
         {faSysFile, {{"R.RAR", ro}, {"a.Rar", faArchive}, {"p.rar", faSysFile}}},
         {faAnyFile,
-         {{"R.RAR", ro}, {"a.Rar", faArchive}, {".x.rar", faHidden | faArchive}, {"d.rar", faDirectory},
+         {{"R.RAR", ro},
+          {"a.Rar", faArchive},
+          {".x.rar", faHidden | faArchive},
+          {"d.rar", faDirectory},
           {"p.rar", faSysFile}}},
     };
     for (const auto& c : cases) EXPECT_EQ(Search(dir / "*.rar", c.filter), c.found) << c.filter;
@@ -80,7 +93,8 @@ TEST_F(SearchFilter, RelativeMaskInTheDirectoryOrderWithSizes) {
     std::vector<std::string> listed;
     DIR* d = opendir(".");
     while (const dirent* e = readdir(d))
-        if (std::string(e->d_name) == "R.RAR" || std::string(e->d_name) == "a.Rar") listed.push_back(e->d_name);
+        if (std::string(e->d_name) == "R.RAR" || std::string(e->d_name) == "a.Rar")
+            listed.push_back(e->d_name);
     closedir(d);
     EXPECT_EQ(order, listed);
 
