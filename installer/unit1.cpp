@@ -1,3 +1,5 @@
+#include <QtCore/qglobal.h>
+
 #include "unit1.h"
 
 #include "directory_list_box.h"
@@ -14,6 +16,9 @@ std::string DestDir;
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(vcl::TComponent* AOwner, const std::string& description) : TForm(AOwner) {
+    // The description and its pictures live in this library's resources, which a static
+    // library only brings along when named.
+    Q_INIT_RESOURCE(installer);
     Form1 = this;
     Handler("FormCreate", &TForm1::FormCreate);
     Handler("ccGraphicButton1Click", &TForm1::ccGraphicButton1Click);

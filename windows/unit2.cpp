@@ -1,3 +1,5 @@
+#include <QtCore/qglobal.h>
+
 #include "unit2.h"
 
 #include "button_frames.h"
@@ -15,6 +17,9 @@ const char kInfoFile[] = "zandri.nfo";
 }  // namespace
 
 TForm2::TForm2(vcl::TComponent* AOwner, const std::string& description) : TForm(AOwner) {
+    // The description and its pictures live in this library's resources, which a static
+    // library only brings along when named.
+    Q_INIT_RESOURCE(windows);
     Form2 = this;
     Handler("FormCreate", &TForm2::FormCreate);
     Handler("FormMouseMove", &TForm2::FormMouseMove);

@@ -1,3 +1,5 @@
+#include <QtCore/qglobal.h>
+
 #include "unit3.h"
 
 #include "button_frames.h"
@@ -12,6 +14,9 @@ constexpr int kCentreX = 143;
 }  // namespace
 
 TForm3::TForm3(vcl::TComponent* AOwner, const std::string& description) : TForm(AOwner) {
+    // The description and its pictures live in this library's resources, which a static
+    // library only brings along when named.
+    Q_INIT_RESOURCE(windows);
     Form3 = this;
     Handler("FormMouseMove", &TForm3::FormMouseMove);
     Handler("ccGraphicButton1MouseMove", &TForm3::ccGraphicButton1MouseMove);
