@@ -59,6 +59,27 @@ TEST(Unpack15, DecodesLongMatches) {
     EXPECT_EQ(out.bytes, "ababababababa");
 }
 
+// 24 literals under all-literal flags ("00001", then the same flag byte at place 0: "00000")
+// switch to the mode without flags. There a coded 0 escapes, so places shift by one: 'b' (place
+// 98) is coded as 99. The escape "0 1" is a match of 4 whose distance is a place-2 code (0) and
+// 5 bits (2); the escape "1" returns to flags.
+TEST(Unpack15, LongLiteralRunsDropTheFlags) {
+    BitWriter w;
+    w.put(0b00001, 5);
+    w.put(0b11110100001, 11);
+    for (int i = 0; i < 7; ++i) w.put(0, 5);
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < 9; ++i) w.put(0, 5);  // flag byte, 8 literals
+    w.put(0b11110100011, 11);
+    w.put(0, 5), w.put(0b01, 2), w.put(0, 5), w.put(0b00010, 5);
+    w.put(0, 5), w.put(1, 1);
+    w.put(0, 5), w.put(0, 5);
+    auto d = makeRar15Decoder();
+    Decoded out = run(*d, w.bytes(), 30);
+    EXPECT_EQ(out.result, Result::Ok);
+    EXPECT_EQ(out.bytes, std::string(24, 'a') + "babab" + "a");
+}
+
 TEST(Unpack15, TruncatedStreamIsBadData) {
     auto d = makeRar15Decoder();
     auto stream = threeLiterals();
