@@ -231,7 +231,8 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         case kTypeEnd:
             b.kind = BlockKind::End;
             b.endHasFlags = true;
-            b.moreVolumes = body.vint() & 1;
+            // Some writers leave the flags out when there are none.
+            b.moreVolumes = body.remaining() > 0 && (body.vint() & 1);
             break;
         default:
             b.kind = BlockKind::Other;
