@@ -336,7 +336,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         return code;
     };
     if (orphan_) return fail(ERAR_BAD_DATA);
-    OutputPlace place;
+    OutputPlace place(outputDirs_);
     if (extract) {
         int rc = place.locate(destPath, destName, e.name);
         if (rc != ERAR_SUCCESS) return fail(rc);

@@ -8,6 +8,7 @@
 
 #include "block.h"
 #include "decoder.h"
+#include "output_dirs.h"
 #include "stored_decoder.h"
 #include "unrar.h"
 #include "volume_set.h"
@@ -61,6 +62,7 @@ private:
     int inputError_ = 0;
     std::unique_ptr<EntryDecryptor> decryptor_;
 
+    OutputDirs outputDirs_;
     StoredDecoder stored_;
     std::map<int, std::unique_ptr<Decoder>> decoders_;
 };
