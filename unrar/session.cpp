@@ -53,8 +53,8 @@ private:
 };
 
 void Session::setPassword(const char* password) {
-    password_ = password ? password : "";
-    volumes_.setPassword(password_);
+    password_.assign(password ? password : "");
+    volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_.view()));
 }
 
 int Session::open(RAROpenArchiveData& data) {
@@ -258,7 +258,7 @@ int Session::decode(const Entry& e, EntryOutput& out) {
     std::unique_ptr<PackedInput> plain;
     if (e.encrypted) {
         if (password_.empty()) return ERAR_BAD_DATA;
-        decryptor_ = makeEntryDecryptor(e.crypt, password_);
+        decryptor_ = makeEntryDecryptor(e.crypt, password_.view(), keys_);
         if (!decryptor_) return ERAR_BAD_DATA;
         plain = decryptor_->wrap(raw);
         in = plain.get();

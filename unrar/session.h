@@ -7,6 +7,8 @@
 #include <string>
 
 #include "block.h"
+#include "crypt/key_cache.h"
+#include "crypt/secret.h"
 #include "decoder.h"
 #include "output_dirs.h"
 #include "stored_decoder.h"
@@ -48,7 +50,8 @@ private:
     unsigned openMode_;
     VolumeSet volumes_;
     PROCESSDATAPROC processData_ = nullptr;
-    std::string password_;
+    crypt::Secret password_;
+    crypt::KeyCache keys_;  // derived keys live as long as the handle, like the password
     int stickyEnd_ = 0;  // once set, every later header read answers it
 
     // The current entry: its first header, and the part of its data being read.

@@ -128,7 +128,7 @@ Rar29Decoder::Step Rar29Decoder::readFilterLz() {
 
 Rar29Decoder::Step Rar29Decoder::lzRun() {
     BitReader& br = *br_;
-    std::uint8_t* const win = window_.data();
+    std::uint8_t* const win = window_.get();
     std::uint64_t symbolStart = pos_;
     for (;;) {
         if (br.overrun()) {
@@ -136,7 +136,7 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
             pos_ = symbolStart;
             return Step::Truncated;
         }
-        if (pos_ - written_ >= flushAt_) {
+        if (pos_ >= flushPos_) {
             Step s = flush();
             if (s != Step::Continue) return s;
         }

@@ -320,10 +320,10 @@ void PpmModel::restartModel() {
         freq(st + 6 * i) = 1;
         setSuccessor(st + 6 * i, 0);
     }
-    for (int i = 0; i < 128; ++i)
-        for (int k = 0; k < 8; ++k)
-            for (int m = 0; m < 64; m += 8)
-                binSumm_[i][k + m] = static_cast<std::uint16_t>(kBinScale - kInitBinEsc[k] / (i + 2));
+    for (int i = 0; i < 128; ++i) {
+        for (int k = 0; k < 8; ++k) binSumm_[i][k] = static_cast<std::uint16_t>(kBinScale - kInitBinEsc[k] / (i + 2));
+        for (int m = 8; m < 64; m += 8) std::memcpy(&binSumm_[i][m], &binSumm_[i][0], 8 * sizeof binSumm_[i][0]);
+    }
     for (int i = 0; i < 25; ++i)
         for (auto& s : see2_[i]) s.init(5 * i + 10);
 }
@@ -672,43 +672,36 @@ PpmModel::See2* PpmModel::makeEscFreq2(std::uint32_t ctx, int diff) {
 }
 
 bool PpmModel::decodeSymbol2(std::uint32_t ctx) {
-    int i = numStats(ctx) - numMasked_;
-    if (i <= 0) return false;
-    See2* see = makeEscFreq2(ctx, i);
-    std::uint32_t ps[256];
-    int n = 0;
-    std::uint32_t p = stats(ctx);
-    std::uint32_t end = p + 6u * numStats(ctx);
+    int unmasked = numStats(ctx) - numMasked_;
+    if (unmasked <= 0) return false;
+    See2* see = makeEscFreq2(ctx, unmasked);
+    const std::uint8_t* const h = heap_;
+    const std::uint8_t esc = escCount_;
+    const std::uint32_t first = stats(ctx);
+    const std::uint32_t end = first + 6u * numStats(ctx);
+    // One pass sums what the escape leaves; a second finds the symbol only when there is one.
     unsigned hiCnt = 0;
-    do {
-        while (charMask_[symbol(p)] == escCount_) {
-            p += 6;
-            if (p >= end) return false;
-        }
-        hiCnt += freq(p);
-        ps[n++] = p;
-        p += 6;
-    } while (--i && p < end);
-    if (i != 0) return false;
+    std::uint32_t p = first;
+    for (; p < end; p += 6)
+        if (charMask_[h[p]] != esc) hiCnt += h[p + 1];
     scale_ += hiCnt;
     std::uint32_t count;
     if (!currentCount(count)) return false;
     if (count < hiCnt) {
-        int k = 0;
-        p = ps[0];
-        hiCnt = freq(p);
-        while (hiCnt <= count) {
-            p = ps[++k];
-            hiCnt += freq(p);
+        unsigned sum = 0;
+        for (p = first;; p += 6) {
+            if (charMask_[h[p]] == esc) continue;
+            sum += h[p + 1];
+            if (sum > count) break;
         }
-        highCount_ = hiCnt;
-        lowCount_ = hiCnt - freq(p);
+        highCount_ = sum;
+        lowCount_ = sum - h[p + 1];
         see->update();
         update2(ctx, p);
     } else {
         lowCount_ = hiCnt;
         highCount_ = scale_;
-        for (int k = 0; k < n; ++k) charMask_[symbol(ps[k])] = escCount_;
+        for (p = first; p < end; p += 6) charMask_[heap_[p]] = esc;
         see->summ = static_cast<std::uint16_t>(see->summ + scale_);
         numMasked_ = numStats(ctx);
     }

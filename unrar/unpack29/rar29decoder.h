@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bitreader.h"
@@ -77,12 +79,17 @@ private:
     bool emit(const std::uint8_t* data, std::size_t n);
     bool finishOutput();
 
-    // Window.
-    std::vector<std::uint8_t> window_;
+    // Window: zeroed pages from calloc, so a fresh window costs no writes.
+    struct FreeDeleter {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t, FreeDeleter> window_;
+    std::uint32_t windowSize_ = 0;
     std::uint32_t mask_ = 0;
     std::uint64_t pos_ = 0;      // bytes produced since the stream started
     std::uint64_t written_ = 0;  // of those, bytes passed on (or dropped by a filter)
-    std::uint64_t flushAt_ = 0;
+    std::uint64_t flushAt_ = 0;   // how much to gather before writing out
+    std::uint64_t flushPos_ = 0;  // where the next write-out is due
 
     // Current entry.
     BitReader* br_ = nullptr;
@@ -110,7 +117,7 @@ private:
     std::vector<FilterDef> filters_;
     std::size_t lastFilter_ = 0;
     std::vector<PendingFilter> pending_;
-    FilterMemory filterMem_;
+    std::unique_ptr<FilterMemory> filterMem_;  // made when the first filter runs
 };
 
 }  // namespace unrar::rar29

@@ -30,17 +30,21 @@ std::uint32_t Rar29Decoder::windowSizeFor(std::uint64_t dictionarySize) {
 
 bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
     std::uint32_t size = windowSizeFor(dictionarySize);
-    try {
-        if (window_.size() != size) {
-            window_.clear();
-            window_.shrink_to_fit();
-            window_.assign(size, 0);
-        } else {
-            std::fill(window_.begin(), window_.end(), std::uint8_t{0});
+    if (window_ && windowSize_ == size) {
+        // Only what the previous stream wrote needs clearing.
+        std::size_t used = static_cast<std::size_t>(std::min<std::uint64_t>(pos_, size));
+        std::memset(window_.get(), 0, used);
+    } else {
+        window_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+        windowSize_ = window_ ? size : 0;
+        if (!window_) {
+            primed_ = false;
+            return false;
         }
+    }
+    try {
         stage_.reserve(kMinChunk);
     } catch (const std::bad_alloc&) {
-        window_.clear();
         primed_ = false;
         return false;
     }
@@ -66,15 +70,13 @@ bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
 // A solid entry that declares a larger dictionary than the stream began with.
 bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
     std::uint32_t size = windowSizeFor(dictionarySize);
-    if (size <= window_.size()) return true;
-    try {
-        std::vector<std::uint8_t> bigger(size, 0);
-        std::uint64_t keep = std::min<std::uint64_t>(pos_, window_.size());
-        for (std::uint64_t p = pos_ - keep; p < pos_; ++p) bigger[p & (size - 1)] = window_[p & mask_];
-        window_.swap(bigger);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (size <= windowSize_) return true;
+    std::unique_ptr<std::uint8_t, FreeDeleter> bigger(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+    if (!bigger) return false;
+    std::uint64_t keep = std::min<std::uint64_t>(pos_, windowSize_);
+    for (std::uint64_t p = pos_ - keep; p < pos_; ++p) bigger.get()[p & (size - 1)] = window_.get()[p & mask_];
+    window_ = std::move(bigger);
+    windowSize_ = size;
     mask_ = size - 1;
     flushAt_ = size / 2;
     return true;
@@ -96,6 +98,7 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     declared_ = entry.unpackedSize;
     entryStart_ = pos_;
     written_ = pos_;
+    flushPos_ = pos_ + flushAt_;
     rawWritten_ = emitted_ = 0;
     stage_.clear();
     outputFailed_ = false;
@@ -161,8 +164,8 @@ bool Rar29Decoder::finishOutput() {
 bool Rar29Decoder::emitWindow(std::uint64_t from, std::uint64_t to) {
     while (from < to) {
         std::uint32_t at = static_cast<std::uint32_t>(from & mask_);
-        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, window_.size() - at));
-        if (!emit(window_.data() + at, n)) return false;
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, windowSize_ - at));
+        if (!emit(window_.get() + at, n)) return false;
         from += n;
     }
     return true;
@@ -181,20 +184,31 @@ Rar29Decoder::Step Rar29Decoder::flush() {
             border = f.start;
         }
         if (f.length > pos_ - border) {
+            // Nothing more can go out before this block is complete; a block the window cannot
+            // hold whole never will be.
+            if (f.length > windowSize_ - 0x2000) return Step::BadData;
             blocked = true;
+            flushPos_ = f.start + f.length;
             break;
         }
-        std::uint8_t* mem = filterMem_.data();
+        if (!filterMem_) {
+            try {
+                filterMem_ = std::make_unique<FilterMemory>();
+            } catch (const std::bad_alloc&) {
+                return Step::NoMemory;
+            }
+        }
+        std::uint8_t* mem = filterMem_->data();
         std::uint32_t copy = std::min<std::uint32_t>(f.length, FilterMemory::kSize);
         for (std::uint32_t done = 0; done < copy;) {
             std::uint32_t at = static_cast<std::uint32_t>((f.start + done) & mask_);
-            std::uint32_t n = std::min<std::uint32_t>(copy - done, static_cast<std::uint32_t>(window_.size()) - at);
-            std::memcpy(mem + done, window_.data() + at, n);
+            std::uint32_t n = std::min<std::uint32_t>(copy - done, static_cast<std::uint32_t>(windowSize_) - at);
+            std::memcpy(mem + done, window_.get() + at, n);
             done += n;
         }
         std::uint32_t outPos = 0, outSize = 0;
         f.r[6] = static_cast<std::uint32_t>(rawWritten_);
-        filterMem_.run(f.kind, f.r, outPos, outSize);
+        filterMem_->run(f.kind, f.r, outPos, outSize);
         f.done = true;
         // Filters stacked on the same block take the previous one's output.
         while (i + 1 < pending_.size()) {
@@ -202,7 +216,7 @@ Rar29Decoder::Step Rar29Decoder::flush() {
             if (next.done || next.start != f.start || next.length != outSize) break;
             std::memmove(mem, mem + outPos, outSize);
             next.r[6] = static_cast<std::uint32_t>(rawWritten_);
-            filterMem_.run(next.kind, next.r, outPos, outSize);
+            filterMem_->run(next.kind, next.r, outPos, outSize);
             next.done = true;
             ++i;
         }
@@ -212,12 +226,13 @@ Rar29Decoder::Step Rar29Decoder::flush() {
     if (!blocked) {
         if (!emitWindow(border, pos_)) return Step::Aborted;
         border = pos_;
+        flushPos_ = pos_ + flushAt_;
     }
     written_ = border;
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const PendingFilter& f) { return f.done; }),
                    pending_.end());
     // Data held back behind a filter must not be overwritten by what the window takes next.
-    if (pos_ - written_ > window_.size() - 0x2000) return Step::BadData;
+    if (pos_ - written_ > windowSize_ - 0x2000) return Step::BadData;
     return Step::Continue;
 }
 
@@ -350,7 +365,7 @@ Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector
 }
 
 void Rar29Decoder::copyString(std::uint32_t length, std::uint32_t distance) {
-    std::uint8_t* win = window_.data();
+    std::uint8_t* win = window_.get();
     std::uint32_t dst = static_cast<std::uint32_t>(pos_ & mask_);
     std::uint32_t src = static_cast<std::uint32_t>((pos_ - distance) & mask_);
     pos_ += length;

@@ -42,6 +42,10 @@ std::uint64_t readDistance(BitReader& br, int slot, const HuffmanDecoder& lowDis
     int extra = slot / 2 - 1;
     std::uint64_t distance = 1 + (std::uint64_t{2u | (static_cast<std::uint32_t>(slot) & 1)} << extra);
     if (extra < 4) return distance + br.bits(extra);
+    if (extra > 36) {  // RAR 7 only: more bits than one read gives
+        distance += std::uint64_t{br.bits(extra - 36)} << 36;
+        extra = 36;
+    }
     if (extra > 4) distance += std::uint64_t{br.bits(extra - 4)} << 4;
     int low = lowDistance.decode(br);
     return low < 0 ? 0 : distance + static_cast<std::uint64_t>(low);
@@ -62,6 +66,7 @@ private:
     Window window_;
     CodeTables tables_;
     bool tablesRead_ = false;
+    int distanceCodes_ = kDistanceCodes;
     std::array<std::uint64_t, 4> oldDistances_{};
     std::uint32_t lastLength_ = 0;
     std::uint64_t pos_ = 0;      // bytes produced since the stream began
@@ -82,10 +87,12 @@ private:
 
 Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
     if (entry.dictionarySize > kMaxDictionary) return Result::NoMemory;
+    if (entry.algorithmVersion > 1) return Result::UnknownFormat;
     if (entry.solid && broken_) return Result::BadData;
     if (!entry.solid || !started_) {
         pos_ = flushed_ = 0;
         tablesRead_ = false;
+        distanceCodes_ = entry.algorithmVersion == 1 ? kExtendedDistanceCodes : kDistanceCodes;
         oldDistances_.fill(0);
         lastLength_ = 0;
     }
@@ -123,7 +130,7 @@ Result Rar50Decoder::decodeBlocks(BitReader& br, UnpackedOutput& out) {
         if (!good) return Result::BadData;
         if (header.tables) {
             tablesRead_ = false;
-            if (!readTables(br, tables_)) return Result::BadData;
+            if (!readTables(br, tables_, distanceCodes_)) return Result::BadData;
             tablesRead_ = true;
         } else if (!tablesRead_) {
             return Result::BadData;
@@ -191,9 +198,14 @@ Result Rar50Decoder::decodeBlock(BitReader& br, std::uint64_t blockEnd, Unpacked
             pos_ = pos;
             if (Result r = readFilter(br, out); r != Result::Ok) return r;
             flushAt = flushAt_;
+            // Symbols that make no bytes never reach a flush: check for running past the data here.
+            if (br.overrun()) return Result::BadData;
             continue;
         } else if (sym == 257) {
-            if (lastLength_ == 0) continue;
+            if (lastLength_ == 0) {
+                if (br.overrun()) return Result::BadData;
+                continue;
+            }
             length = lastLength_;
             distance = oldDistances_[0];
         } else {

@@ -45,13 +45,14 @@ public:
 };
 
 Result decode(unrar::Decoder& d, const Bytes& packed, std::uint64_t size, Bytes* out = nullptr,
-              bool solid = false, std::uint64_t dictionary = 1 << 22) {
+              bool solid = false, std::uint64_t dictionary = 1 << 22, int algorithmVersion = 0) {
     VectorInput in(packed);
     VectorOutput o;
     unrar::EntryParams e;
     e.unpackedSize = size;
     e.dictionarySize = dictionary;
     e.solid = solid;
+    e.algorithmVersion = algorithmVersion;
     Result r = d.decode(in, o, e);
     if (out) *out = o.bytes;
     return r;
@@ -187,6 +188,26 @@ TEST(Rar50Decoder, FifteenBitCodesAndIncompleteTables) {
     EXPECT_EQ(out, b.output);
 }
 
+TEST(Rar50Decoder, Rar7TablesCarry80DistanceCodes) {
+    Builder b;
+    b.w.beginBlock(Tables::full(kDistRar7));
+    b.lits("seventy codes");
+    b.match(6, 13);
+    b.w.endBlock({.last = true});
+    auto d = unrar::makeRar50Decoder();
+    Bytes out;
+    ASSERT_EQ(decode(*d, b.w.bytes(), b.output.size(), &out, false, 1 << 20, 1), Result::Ok);
+    EXPECT_EQ(out, b.output);
+
+    // The widest distance code, far beyond any window this decoder keeps.
+    StreamWriter far;
+    far.beginBlock(Tables::full(kDistRar7));
+    far.literal('x');
+    far.match(10, (std::uint64_t{1} << 38) + 12345);
+    far.endBlock({.last = true});
+    EXPECT_EQ(decode(*d, far.bytes(), 11, nullptr, false, 1 << 20, 1), Result::BadData);
+}
+
 TEST(Rar50Decoder, BlocksReuseOrReplaceTheTables) {
     Builder b;
     b.w.beginBlock(Tables::full());
@@ -216,8 +237,29 @@ struct FilterCase {
     Bytes original;  // as it must come out
 };
 
+// A longer block for the E8 filter: calls among plain bytes, a JMP it leaves alone, and a call
+// too close to the end to carry a whole address.
+FilterCase longE8() {
+    Bytes stored(63, 0x90), original;
+    auto put = [&](std::size_t at, std::uint8_t op, std::uint32_t v) {
+        stored[at] = op;
+        for (int k = 0; k < 4; ++k) stored[at + 1 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+    };
+    put(10, 0xE9, 0x11);
+    put(30, 0xE8, 0x100 + 5 + 31);  // the address counts from the byte after the opcode
+    put(55, 0xE8, 0x200 + 5 + 56);
+    stored[60] = 0xE8;
+    original = stored;
+    original[31] = 0x00;
+    original[32] = 0x01;
+    original[56] = 0x00;
+    original[57] = 0x02;
+    return {"E8Long", E8, 1, stored, original};
+}
+
 // The branch filters see positions relative to the entry, so each case sits behind 5 bytes.
 const FilterCase kFilters[] = {
+    longE8(),
     {"Delta", Delta, 2, deltaEncode({10, 100, 13, 105, 20, 103, 7}, 2), {10, 100, 13, 105, 20, 103, 7}},
     // CALL at entry offset 5: the target 0x10 was stored as 0x10 + 6.
     {"E8", E8, 1, {0xE8, 0x16, 0, 0, 0, 0xE9, 0x16, 0, 0, 0}, {0xE8, 0x10, 0, 0, 0, 0xE9, 0x16, 0, 0, 0}},
