@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMetaObject>
 #include <string>
 #include <vector>
 
 #include "errorbox.h"
 #include "exceptions.h"
-#include "test_app.h"
+#include "recording_presenter.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ TEST(ErrorBox, FullStopRule) {
 
 class AppTest : public ::testing::Test {
 protected:
-    AppTest() { vcltest::EnsureQt(); }
     vcl::TApplication app;
     vcltest::RecordingPresenter boxes;
 };
@@ -98,7 +98,6 @@ TEST_F(AppTest, QuitRequestIsTakenOnlyFromTheQueue) {
 }
 
 TEST(Dispatch, WithoutApplicationStillShowsTheBox) {
-    vcltest::EnsureQt();
     vcltest::RecordingPresenter boxes;
     ASSERT_EQ(vcl::Application, nullptr);
     vcl::Dispatch([] { throw vcl::Exception("Cannot open file zandri.nfo"); });
