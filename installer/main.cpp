@@ -10,7 +10,7 @@
 int main() {
     vcl::TApplication app;
     gbutton::RegisterClasses();
-    rararc::RegisterClasses();
+    rararc::RegisterTRAR();
     app.Make<TForm1>();
     app.Make<TForm2>();
     app.Make<TForm3>();

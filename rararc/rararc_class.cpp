@@ -1,20 +1,27 @@
 #include "rararc_class.h"
 
-#include <mutex>
-
 #include "class_registry.h"
 #include "rararc.h"
 
 namespace rararc {
+
 namespace {
+vcl::TStringList ListOf(const vcl::TPropertyValue& v) {
+    vcl::TStringList list;
+    for (const std::string& s : v.Items()) list.Add(s);
+    return list;
+}
+}  // namespace
 
-using vcl::TPropertyValue;
-
-void Register() {
+void RegisterTRAR() {
+    using vcl::Property;
+    using vcl::TPropertyValue;
     vcl::TClassInfo info = vcl::ClassInfoOf<TRAR>("TRAR", "TComponent");
-    vcl::Property<TRAR>(info, "ArchiveName", [](TRAR& r, const TPropertyValue& v) { r.ArchiveName = v.Str(); });
-    vcl::Property<TRAR>(info, "TargetDir", [](TRAR& r, const TPropertyValue& v) { r.TargetDir = v.Str(); });
-    vcl::Property<TRAR>(info, "Stop", [](TRAR& r, const TPropertyValue& v) { r.Stop = v.Bool(); });
+    Property<TRAR>(info, "ArchiveName", [](TRAR& r, const TPropertyValue& v) { r.ArchiveName = v.Str(); });
+    Property<TRAR>(info, "FilesToExtract", [](TRAR& r, const TPropertyValue& v) { r.SetFilesToExtract(ListOf(v)); });
+    Property<TRAR>(info, "FilesToTest", [](TRAR& r, const TPropertyValue& v) { r.SetFilesToTest(ListOf(v)); });
+    Property<TRAR>(info, "TargetDir", [](TRAR& r, const TPropertyValue& v) { r.TargetDir = v.Str(); });
+    Property<TRAR>(info, "Stop", [](TRAR& r, const TPropertyValue& v) { r.Stop = v.Bool(); });
     vcl::EventOf(info, "OnProcessData", &TRAR::OnProcessData);
     vcl::EventOf(info, "OnVolumeChange", &TRAR::OnVolumeChange);
     vcl::EventOf(info, "OnError", &TRAR::OnError);
@@ -26,13 +33,6 @@ void Register() {
     vcl::EventOf(info, "OnTested", &TRAR::OnTested);
     vcl::EventOf(info, "OnReqPassword", &TRAR::OnReqPassword);
     vcl::RegisterClass(std::move(info));
-}
-
-}  // namespace
-
-void RegisterClasses() {
-    static std::once_flag once;
-    std::call_once(once, Register);
 }
 
 }  // namespace rararc

@@ -1,10 +1,9 @@
-// How window descriptions name the archive component: class TRAR with its published properties
-// and events.
+// Makes TRAR known to window descriptions: its published properties and its ten events.
 #pragma once
 
 namespace rararc {
 
-// Registers TRAR with the platform's class registry; calling it again changes nothing.
-void RegisterClasses();
+// Call once before reading a window description that holds a TRAR.
+void RegisterTRAR();
 
 }  // namespace rararc
