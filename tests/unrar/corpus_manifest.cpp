@@ -9,9 +9,9 @@
 
 #include "test_support.h"
 
-namespace rartest {
-
 namespace fs = std::filesystem;
+
+namespace rartest {
 
 namespace {
 
@@ -114,10 +114,6 @@ private:
 
 }  // namespace
 
-bool corpusPresent() { return fs::exists(std::string(ZANDRI_CORPUS_DIR) + "/MANIFEST.jsonl"); }
-
-std::string corpusPath(const std::string& rel) { return std::string(ZANDRI_CORPUS_DIR) + "/" + rel; }
-
 std::vector<CorpusCase> loadManifest() {
     std::vector<CorpusCase> out;
     std::ifstream in(std::string(ZANDRI_CORPUS_DIR) + "/MANIFEST.jsonl");
@@ -133,15 +129,22 @@ std::vector<CorpusCase> loadManifest() {
     return out;
 }
 
+bool corpusPresent() { return fs::exists(std::string(ZANDRI_CORPUS_DIR) + "/MANIFEST.jsonl"); }
+
+std::string corpusPath(const std::string& rel) { return std::string(ZANDRI_CORPUS_DIR) + "/" + rel; }
+
 std::string crcHex(const std::string& data) {
     char buf[9];
     std::snprintf(buf, sizeof buf, "%08x", libdeflate_crc32(0, data.data(), data.size()));
     return buf;
 }
 
-FileList expectedFiles(const Json& expect) {
-    FileList want;
-    for (const Json& f : std::get<std::vector<Json>>(expect.v)) {
+
+FileSums expectedFiles(const CorpusCase& c) {
+    FileSums want;
+    const auto* list = std::get_if<std::vector<Json>>(&c.record["expect"].v);
+    if (!list) return want;
+    for (const Json& f : *list) {
         const auto& t = std::get<std::vector<Json>>(f.v);
         want[std::get<std::string>(t[0].v)] = {static_cast<std::uint64_t>(std::get<double>(t[1].v)),
                                                std::get<std::string>(t[2].v)};
@@ -149,10 +152,10 @@ FileList expectedFiles(const Json& expect) {
     return want;
 }
 
-FileList extractedFiles(const std::string& root) {
-    FileList got;
-    for (const std::string& rel : listTree(root)) {
-        std::string full = root + "/" + rel;
+FileSums filesBelow(const std::string& dir) {
+    FileSums got;
+    for (const std::string& rel : listTree(dir)) {
+        std::string full = dir + "/" + rel;
         if (rel.back() == '/' || fs::is_symlink(full)) continue;
         std::string data = readFile(full);
         got[rel] = {data.size(), crcHex(data)};

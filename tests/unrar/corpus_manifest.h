@@ -1,5 +1,4 @@
-// The shared corpus as the library's tests see it: MANIFEST.jsonl read into cases, the files an
-// oracle expects, and what an extraction left in a directory.
+// The corpus manifest (MANIFEST.jsonl): what two independent extractors got from each archive.
 #pragma once
 
 #include <cstdint>
@@ -25,21 +24,21 @@ struct Json {
 };
 
 struct CorpusCase {
-    std::string archive;
-    std::string password;
-    Json record;
+    std::string archive;   // below the corpus folder
+    std::string password;  // "" for none
+    Json record;           // the whole manifest line
 };
 
+std::vector<CorpusCase> loadManifest();
 bool corpusPresent();
 std::string corpusPath(const std::string& rel);
-std::vector<CorpusCase> loadManifest();
 std::string crcHex(const std::string& data);
 
-// name -> (size, crc32 as 8 hex digits)
-using FileList = std::map<std::string, std::pair<std::uint64_t, std::string>>;
-// The regular files of a manifest's "expect" list.
-FileList expectedFiles(const Json& expect);
-// The regular files below root (not directories, not links).
-FileList extractedFiles(const std::string& root);
+// Regular files by relative name: size and CRC-32 as 8 hex digits.
+using FileSums = std::map<std::string, std::pair<std::uint64_t, std::string>>;
+// The case's `expect` list; empty when it has none.
+FileSums expectedFiles(const CorpusCase& c);
+// Every regular file below dir (links and directories left out).
+FileSums filesBelow(const std::string& dir);
 
 }  // namespace rartest

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
+#include <map>
 
 #include "corpus_manifest.h"
 #include "test_support.h"
@@ -47,13 +47,14 @@ TEST(Corpus, StoredArchivesExtractAsTheManifestExpects) {
         RunResult r = runArchive(corpusPath(c.archive), RAR_EXTRACT, dir.path(),
                                  c.password.empty() ? nullptr : c.password.c_str());
         EXPECT_EQ(r.endCode, ERAR_END_ARCHIVE);
-        FileList want = expectedFiles(expect);
+        FileSums want = expectedFiles(c);
         // Links that would leave the target are refused; the oracles list regular files only.
         for (const auto& e : r.entries)
             if (e.code != ERAR_ECREATE || want.count(e.name)) {
                 EXPECT_EQ(e.code, 0) << e.name;
             }
-        EXPECT_EQ(extractedFiles(dir.path()), want);
+        FileSums got = filesBelow(dir.path());
+        EXPECT_EQ(got, want);
         ++checked;
     }
     EXPECT_GT(checked, 0);

@@ -49,7 +49,7 @@ TEST(Corpus29, ArchivesExtractAndTestAsTheManifestExpects) {
         if (expect.isNull() || !packedWith29(archive, c.password)) continue;
         SCOPED_TRACE(c.archive);
         const char* password = c.password.empty() ? nullptr : c.password.c_str();
-        FileList want = expectedFiles(expect);
+        FileSums want = expectedFiles(c);
 
         TempDir dir;
         RunResult extracted = runArchive(archive, RAR_EXTRACT, dir.path(), password);
@@ -61,7 +61,7 @@ TEST(Corpus29, ArchivesExtractAndTestAsTheManifestExpects) {
             }
             sawSolid = sawSolid || (e.flags & RHDF_SOLID);
         }
-        EXPECT_EQ(extractedFiles(dir.path()), want);
+        EXPECT_EQ(filesBelow(dir.path()), want);
 
         RunResult tested = runArchive(archive, RAR_TEST, "", password);
         EXPECT_EQ(tested.endCode, ERAR_END_ARCHIVE);
