@@ -72,6 +72,28 @@ TEST(Corpus29, ArchivesExtractAndTestAsTheManifestExpects) {
     EXPECT_TRUE(sawSolid) << "no solid RAR 3.x archive was checked";
 }
 
+TEST(Corpus29, SolidEntryAfterASkippedOneExtracts) {
+    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    std::string archive = corpusPath("rarfile/rar3-solid.rar");
+    RAROpenArchiveData open{};
+    open.ArcName = archive.data();
+    open.OpenMode = RAR_OM_EXTRACT;
+    HANDLE h = RAROpenArchive(&open);
+    ASSERT_NE(h, nullptr);
+    TempDir dir;
+    std::string dest = dir.path();
+    RARHeaderData header{};
+    ASSERT_EQ(RARReadHeader(h, &header), 0);
+    ASSERT_EQ(std::string(header.FileName), "stest1.txt");
+    EXPECT_EQ(RARProcessFile(h, RAR_SKIP, nullptr, nullptr), 0);
+    ASSERT_EQ(RARReadHeader(h, &header), 0);
+    EXPECT_TRUE(header.Flags & RHDF_SOLID);
+    EXPECT_EQ(RARProcessFile(h, RAR_EXTRACT, dest.data(), nullptr), 0);
+    RARCloseArchive(h);
+    FileSums want{{"stest2.txt", {2048, "c5b7e6a2"}}};
+    EXPECT_EQ(filesBelow(dir.path()), want);
+}
+
 // A Python string literal as rarfile's dumps write comments: '...' with backslash escapes.
 std::string unrepr(const std::string& s) {
     std::string out;
