@@ -83,7 +83,7 @@ private:
     }
 
     PackedInput& in_;
-    std::array<std::uint8_t, 1 << 16> buf_{};
+    std::array<std::uint8_t, 1 << 16> buf_;  // not zeroed: only bytes the input gave are read
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;

@@ -39,6 +39,9 @@ struct EntryParams {
     std::uint64_t unpackedSize = 0;  // bytes to produce; UINT64_MAX when unknown (stream ends it)
     std::uint64_t dictionarySize = 0;  // bytes, as the header declares it
     bool solid = false;  // continue from the state the previous entry left
+    // RAR 5.0 data only: 1 for the variant RAR 7 writes (unpack version 70), whose tables carry
+    // 80 distance codes instead of 64.
+    int algorithmVersion = 0;
 };
 
 class Decoder {

@@ -14,6 +14,10 @@
 
 namespace unrar {
 
+namespace crypt {
+class KeyCache;
+}
+
 // Which cipher an entry or a header uses; for RAR 1.5-4 it follows the entry's unpack version
 // (13, 15, 20/26, 29/36), for RAR 5.0 it is AES-256.
 enum class CryptMethod { None, Rar13, Rar15, Rar20, Rar30, Rar50 };
@@ -59,8 +63,10 @@ public:
     virtual bool decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) = 0;
 };
 
-// One per entry to decrypt; password is UTF-8 as RARSetPassword gave it.
-std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password);
+// One per entry to decrypt; password is UTF-8 as RARSetPassword gave it; keys holds what the
+// session derived before.
+std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password,
+                                                   crypt::KeyCache& keys);
 // One per archive session with encrypted headers; it may keep derived keys between calls.
 std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(std::string_view password);
 

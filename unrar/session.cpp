@@ -53,8 +53,8 @@ private:
 };
 
 void Session::setPassword(const char* password) {
-    password_ = password ? password : "";
-    volumes_.setPassword(password_);
+    password_.assign(password ? password : "");
+    volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_.view()));
 }
 
 int Session::open(RAROpenArchiveData& data) {
@@ -258,7 +258,7 @@ int Session::decode(const Entry& e, EntryOutput& out) {
     std::unique_ptr<PackedInput> plain;
     if (e.encrypted) {
         if (password_.empty()) return ERAR_BAD_DATA;
-        decryptor_ = makeEntryDecryptor(e.crypt, password_);
+        decryptor_ = makeEntryDecryptor(e.crypt, password_.view(), keys_);
         if (!decryptor_) return ERAR_BAD_DATA;
         plain = decryptor_->wrap(raw);
         in = plain.get();
@@ -305,6 +305,8 @@ int Session::verify(EntryOutput& out) {
 
 bool Session::decodesWhenSkipped(const Entry& e) {
     if (openMode_ != RAR_OM_EXTRACT || !volumes_.solid() || e.stored() || e.directory || orphan_) return false;
+    // Without a password the state cannot be kept; the entries after it report bad data.
+    if (e.encrypted && password_.empty()) return false;
     int error = 0;
     return decoderFor(e, error) != nullptr;
 }
@@ -334,7 +336,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         return code;
     };
     if (orphan_) return fail(ERAR_BAD_DATA);
-    OutputPlace place;
+    OutputPlace place(outputDirs_);
     if (extract) {
         int rc = place.locate(destPath, destName, e.name);
         if (rc != ERAR_SUCCESS) return fail(rc);

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "block.h"
+#include "crypt/key_cache.h"
+#include "crypt/secret.h"
 #include "decoder.h"
+#include "output_dirs.h"
 #include "stored_decoder.h"
 #include "unrar.h"
 #include "volume_set.h"
@@ -47,7 +50,8 @@ private:
     unsigned openMode_;
     VolumeSet volumes_;
     PROCESSDATAPROC processData_ = nullptr;
-    std::string password_;
+    crypt::Secret password_;
+    crypt::KeyCache keys_;  // derived keys live as long as the handle, like the password
     int stickyEnd_ = 0;  // once set, every later header read answers it
 
     // The current entry: its first header, and the part of its data being read.
@@ -61,6 +65,7 @@ private:
     int inputError_ = 0;
     std::unique_ptr<EntryDecryptor> decryptor_;
 
+    OutputDirs outputDirs_;
     StoredDecoder stored_;
     std::map<int, std::unique_ptr<Decoder>> decoders_;
 };

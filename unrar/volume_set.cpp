@@ -110,22 +110,14 @@ int VolumeSet::openNext() {
     return ERAR_SUCCESS;
 }
 
-HeaderDecryptor* VolumeSet::headerDecryptor() {
-    if (password_.empty()) return nullptr;
-    if (!headerDecryptor_ || decryptorPassword_ != password_) {
-        headerDecryptor_ = makeHeaderDecryptor(password_);
-        decryptorPassword_ = password_;
-    }
-    return headerDecryptor_.get();
-}
 
 int VolumeSet::readBlock(Block& block) {
     if (format_ == 4) {
         bool encrypted = main_.encryptedHeaders;
-        return readRar4Block(file_, next_, encrypted ? headerDecryptor() : nullptr, encrypted, block);
+        return readRar4Block(file_, next_, encrypted ? headerDecryptor_.get() : nullptr, encrypted, block);
     }
     const CryptParams* crypt = headerCrypt_ ? &*headerCrypt_ : nullptr;
-    return readRar5Block(file_, next_, crypt ? headerDecryptor() : nullptr, crypt, block);
+    return readRar5Block(file_, next_, crypt ? headerDecryptor_.get() : nullptr, crypt, block);
 }
 
 }  // namespace unrar

@@ -39,11 +39,11 @@ public:
     bool solid() const { return solid_; }
 
     void setChangeVolProc(CHANGEVOLPROC proc) { changeVol_ = proc; }
-    void setPassword(const std::string& password) { password_ = password; }
+    // Null when no password is set: encrypted headers then cannot be read.
+    void setHeaderDecryptor(std::unique_ptr<HeaderDecryptor> d) { headerDecryptor_ = std::move(d); }
 
 private:
     int openVolume(const std::string& path);
-    HeaderDecryptor* headerDecryptor();
 
     VolumeFile file_;
     int format_ = 0;
@@ -53,9 +53,7 @@ private:
     std::uint64_t next_ = 0;
     std::optional<CryptParams> headerCrypt_;  // RAR 5.0 archive encryption header
     CHANGEVOLPROC changeVol_ = nullptr;
-    std::string password_;
     std::unique_ptr<HeaderDecryptor> headerDecryptor_;
-    std::string decryptorPassword_;
 };
 
 }  // namespace unrar

@@ -18,6 +18,10 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner), edit_(new QLineEdit) {
 
 std::string TEdit::Text() const { return edit_->text().toStdString(); }
 
-void TEdit::SetText(const std::string& text) { edit_->setText(QString::fromStdString(text)); }
+void TEdit::SetText(const std::string& text) {
+    edit_->setText(QString::fromStdString(text));
+    // A text wider than the box shows from its start.
+    edit_->setCursorPosition(0);
+}
 
 }  // namespace vcl

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "exceptions.h"
 
 #include <QCloseEvent>
 #include <QScrollArea>
@@ -169,6 +170,14 @@ void TForm::Close() {
         return;
     }
     Hide();
+}
+
+void TForm::BindFields() {
+    for (const FieldSlot& field : fields_) {
+        TComponent* c = FindComponent(field.name);
+        if (!c) throw Exception("no component '" + field.name + "' for the field of " + Name);
+        if (!field.bind(c)) throw Exception("component '" + field.name + "' is not of its field's class");
+    }
 }
 
 void TForm::DoCreate() {

@@ -66,6 +66,9 @@ public:
     QWidget* Window() const { return Widget(); }
 
     THandlerTable& Handlers() { return handlers_; }
+    // Fills the fields named with Field from the components of those names; raises Exception
+    // when one is missing or of another class.
+    void BindFields();
 
 protected:
     // Names a handler of this form for the description's event bindings.
@@ -90,7 +93,6 @@ protected:
     void ControlsChanged() override;
 
 private:
-    friend class TDescriptionReader;
     struct FieldSlot {
         std::string name;
         std::function<bool(TComponent*)> bind;

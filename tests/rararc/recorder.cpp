@@ -11,10 +11,10 @@ std::string Flag(bool b) { return b ? "1" : "0"; }
 
 void Recorder::Note(vcl::TObject* sender, std::string what) {
     if (sender != &rar) what += " from another sender";
-    fake::Log().push_back(std::move(what));
+    lines.push_back(std::move(what));
 }
 
-Recorder::Recorder(rararc::TRAR& arc) : rar(arc) {
+Recorder::Recorder(rararc::TRAR& arc, std::vector<std::string>& log) : rar(arc), lines(log) {
     rar.OnProcessData = [this](vcl::TObject* s, unsigned char*, int size, std::int64_t position) {
         Note(s, "OnProcessData(" + std::to_string(size) + "," + std::to_string(position) + ")");
         return dataAnswer;

@@ -1,17 +1,18 @@
-// Assigns every event of a TRAR to a handler that writes it to the fake library's log, so calls
-// and events appear in one sequence.
+// Assigns every event of a TRAR to a handler that writes it to a log; given the scripted library's
+// log, calls and events appear in one sequence.
 #pragma once
 
 #include <deque>
 #include <string>
+#include <vector>
 
-#include "fake_unrar.h"
 #include "rararc.h"
 
 struct Recorder {
-    explicit Recorder(rararc::TRAR& arc);
+    Recorder(rararc::TRAR& arc, std::vector<std::string>& log);
 
     rararc::TRAR& rar;
+    std::vector<std::string>& lines;
     std::deque<std::string> passwords;  // answers of OnReqPassword, in turn
     int volumeAnswer = 1;
     int dataAnswer = 1;

@@ -124,7 +124,7 @@ TEST_P(RunTable, CallsAndEventsInOrder) {
     fake::Reset({c.archive});
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
-    Recorder recorder(rar);
+    Recorder recorder(rar, fake::Log());
     rar.ArchiveName = c.archiveName;
     rar.TargetDir = "/dst";
     vcl::TStringList selection;

@@ -22,7 +22,7 @@ bool readBlockHeader(BitReader& br, BlockHeader& header) {
     return true;
 }
 
-bool readTables(BitReader& br, CodeTables& tables) {
+bool readTables(BitReader& br, CodeTables& tables, int distanceCodes) {
     constexpr int kLengthCodes = 20;
     std::array<std::uint8_t, kLengthCodes> lengthBits{};
     for (int i = 0; i < kLengthCodes;) {
@@ -42,9 +42,10 @@ bool readTables(BitReader& br, CodeTables& tables) {
     HuffmanDecoder lengthCode;
     if (!lengthCode.build(lengthBits.data(), kLengthCodes)) return false;
 
-    constexpr int kAll = kMainCodes + kDistanceCodes + kLowDistanceCodes + kRepeatLengthCodes;
-    std::array<std::uint8_t, kAll> lengths{};
-    for (int i = 0; i < kAll;) {
+    constexpr int kMost = kMainCodes + kExtendedDistanceCodes + kLowDistanceCodes + kRepeatLengthCodes;
+    std::array<std::uint8_t, kMost> lengths{};
+    const int all = kMainCodes + distanceCodes + kLowDistanceCodes + kRepeatLengthCodes;
+    for (int i = 0; i < all;) {
         int sym = lengthCode.decode(br);
         if (sym < 0) return false;
         if (sym < 16) {
@@ -58,14 +59,14 @@ bool readTables(BitReader& br, CodeTables& tables) {
             if (i == 0) return false;
             value = lengths[i - 1];
         }
-        for (; run > 0 && i < kAll; --run) lengths[i++] = value;
+        for (; run > 0 && i < all; --run) lengths[i++] = value;
     }
 
     const std::uint8_t* at = lengths.data();
     if (!tables.main.build(at, kMainCodes)) return false;
     at += kMainCodes;
-    if (!tables.distance.build(at, kDistanceCodes)) return false;
-    at += kDistanceCodes;
+    if (!tables.distance.build(at, distanceCodes)) return false;
+    at += distanceCodes;
     if (!tables.lowDistance.build(at, kLowDistanceCodes)) return false;
     at += kLowDistanceCodes;
     return tables.repeatLength.build(at, kRepeatLengthCodes);

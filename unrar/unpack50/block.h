@@ -10,6 +10,7 @@ namespace unrar::rar50 {
 
 inline constexpr int kMainCodes = 306;  // 256 literals, filter, last length, 4 repeats, 44 lengths
 inline constexpr int kDistanceCodes = 64;
+inline constexpr int kExtendedDistanceCodes = 80;  // RAR 7: distances beyond 4 GiB
 inline constexpr int kLowDistanceCodes = 16;
 inline constexpr int kRepeatLengthCodes = 44;
 
@@ -30,6 +31,6 @@ struct CodeTables {
 bool readBlockHeader(BitReader& br, BlockHeader& header);
 
 // Reads the four code tables; false when they are malformed.
-bool readTables(BitReader& br, CodeTables& tables);
+bool readTables(BitReader& br, CodeTables& tables, int distanceCodes);
 
 }  // namespace unrar::rar50

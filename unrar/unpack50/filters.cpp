@@ -1,5 +1,7 @@
 #include "filters.h"
 
+#include <cstring>
+
 namespace unrar::rar50 {
 
 namespace {
@@ -19,9 +21,23 @@ void store32(std::uint8_t* p, std::uint32_t v) {
 // x86 CALL (and JMP) targets were made absolute by the packer; turn them back into relative ones.
 void undoX86(std::uint8_t* data, std::uint32_t size, std::uint32_t fileOffset, bool withJumps) {
     constexpr std::uint32_t kAddressSpace = 0x1000000;
+    // 0xE9 differs from 0xE8 in the lowest bit only.
+    const std::uint8_t opMask = withJumps ? 0xFE : 0xFF;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t wordMask = opMask * kOnes;
     for (std::uint32_t i = 0; i + 4 < size;) {
+        // Most bytes are no opcode of interest: pass over eight at a time while none is.
+        if (i + 12 < size) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i, 8);
+            w = (w & wordMask) ^ (0xE8 * kOnes);
+            if (((w - kOnes) & ~w & (0x80 * kOnes)) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         std::uint8_t op = data[i++];
-        if (op != 0xE8 && !(withJumps && op == 0xE9)) continue;
+        if ((op & opMask) != 0xE8) continue;
         std::uint32_t offset = (i + fileOffset) % kAddressSpace;
         std::uint32_t addr = load32(data + i);
         if (addr & 0x80000000u) {

@@ -42,6 +42,10 @@ std::uint64_t readDistance(BitReader& br, int slot, const HuffmanDecoder& lowDis
     int extra = slot / 2 - 1;
     std::uint64_t distance = 1 + (std::uint64_t{2u | (static_cast<std::uint32_t>(slot) & 1)} << extra);
     if (extra < 4) return distance + br.bits(extra);
+    if (extra > 36) {  // RAR 7 only: more bits than one read gives
+        distance += std::uint64_t{br.bits(extra - 36)} << 36;
+        extra = 36;
+    }
     if (extra > 4) distance += std::uint64_t{br.bits(extra - 4)} << 4;
     int low = lowDistance.decode(br);
     return low < 0 ? 0 : distance + static_cast<std::uint64_t>(low);
@@ -62,10 +66,12 @@ private:
     Window window_;
     CodeTables tables_;
     bool tablesRead_ = false;
+    int distanceCodes_ = kDistanceCodes;
     std::array<std::uint64_t, 4> oldDistances_{};
     std::uint32_t lastLength_ = 0;
     std::uint64_t pos_ = 0;      // bytes produced since the stream began
     std::uint64_t flushed_ = 0;  // bytes handed on (written, or held for a filter)
+    std::uint64_t validFrom_ = 0;  // first stream position the ring still holds, when it grew
     bool started_ = false;
     bool broken_ = false;  // the last entry failed: a solid successor cannot be decoded
 
@@ -82,10 +88,12 @@ private:
 
 Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
     if (entry.dictionarySize > kMaxDictionary) return Result::NoMemory;
+    if (entry.algorithmVersion > 1) return Result::UnknownFormat;
     if (entry.solid && broken_) return Result::BadData;
     if (!entry.solid || !started_) {
-        pos_ = flushed_ = 0;
+        pos_ = flushed_ = validFrom_ = 0;
         tablesRead_ = false;
+        distanceCodes_ = entry.algorithmVersion == 1 ? kExtendedDistanceCodes : kDistanceCodes;
         oldDistances_.fill(0);
         lastLength_ = 0;
     }
@@ -97,7 +105,11 @@ Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     if (entry.unpackedSize != kUnknownSize) need = std::min(need, addCapped(pos_, entry.unpackedSize));
     need = std::max<std::uint64_t>(need, kMinWindow);
     std::uint64_t kept = std::min<std::uint64_t>(pos_, window_.size());
+    std::size_t oldSize = window_.size();
     if (!window_.reserve(static_cast<std::size_t>(need), pos_ - kept, pos_)) return Result::NoMemory;
+    // A solid entry that declares a larger dictionary than the one before cannot reach bytes that
+    // the smaller ring already dropped.
+    if (window_.size() != oldSize) validFrom_ = std::max(validFrom_, pos_ - kept);
 
     entryStart_ = pos_;
     entryEnd_ = entry.unpackedSize == kUnknownSize ? kUnknownSize : addCapped(pos_, entry.unpackedSize);
@@ -123,7 +135,7 @@ Result Rar50Decoder::decodeBlocks(BitReader& br, UnpackedOutput& out) {
         if (!good) return Result::BadData;
         if (header.tables) {
             tablesRead_ = false;
-            if (!readTables(br, tables_)) return Result::BadData;
+            if (!readTables(br, tables_, distanceCodes_)) return Result::BadData;
             tablesRead_ = true;
         } else if (!tablesRead_) {
             return Result::BadData;
@@ -144,6 +156,7 @@ Result Rar50Decoder::decodeBlock(BitReader& br, std::uint64_t blockEnd, Unpacked
     const std::size_t mask = window_.mask();
     const std::uint64_t windowSize = window_.size();
     const std::uint64_t end = entryEnd_;
+    const std::uint64_t validFrom = validFrom_;
     std::uint64_t pos = pos_;
     std::uint64_t flushAt = flushAt_;
 
@@ -191,9 +204,14 @@ Result Rar50Decoder::decodeBlock(BitReader& br, std::uint64_t blockEnd, Unpacked
             pos_ = pos;
             if (Result r = readFilter(br, out); r != Result::Ok) return r;
             flushAt = flushAt_;
+            // Symbols that make no bytes never reach a flush: check for running past the data here.
+            if (br.overrun()) return Result::BadData;
             continue;
         } else if (sym == 257) {
-            if (lastLength_ == 0) continue;
+            if (lastLength_ == 0) {
+                if (br.overrun()) return Result::BadData;
+                continue;
+            }
             length = lastLength_;
             distance = oldDistances_[0];
         } else {
@@ -206,7 +224,9 @@ Result Rar50Decoder::decodeBlock(BitReader& br, std::uint64_t blockEnd, Unpacked
             length = readLength(br, slot);
             lastLength_ = length;
         }
-        if (distance - 1 >= std::min(pos, windowSize) || length > end - pos) return Result::BadData;
+        if (distance - 1 >= std::min(pos - validFrom, windowSize) || length > end - pos) {
+            return Result::BadData;
+        }
         window_.copyMatch(pos, length, static_cast<std::size_t>(distance));
         pos += length;
     }

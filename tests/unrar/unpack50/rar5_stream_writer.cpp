@@ -6,7 +6,7 @@
 
 namespace rar5test {
 
-void BitWriter::put(std::uint32_t value, int bits) {
+void BitWriter::put(std::uint64_t value, int bits) {
     for (int i = bits - 1; i >= 0; --i) {
         if (bits_ % 8 == 0) bytes_.push_back(0);
         if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bits_ % 8));
@@ -18,10 +18,11 @@ void BitWriter::putBytesLE(std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) put((value >> (8 * i)) & 0xFF, 8);
 }
 
-Tables Tables::full() {
+Tables Tables::full(int distCodes) {
     Tables t;
+    t.distCodes = distCodes;
     for (int i = 0; i < kMain; ++i) t.main()[i] = 9;
-    for (int i = 0; i < kDist; ++i) t.dist()[i] = 6;
+    for (int i = 0; i < distCodes; ++i) t.dist()[i] = 7;
     for (int i = 0; i < kLowDist; ++i) t.lowDist()[i] = 4;
     for (int i = 0; i < kRepLen; ++i) t.repLen()[i] = 6;
     return t;
@@ -57,9 +58,10 @@ void StreamWriter::writeTables(const Tables& t) {
     // Run-length code the lengths: 18/19 for zeros, 16/17 to repeat the previous length.
     struct Item { int sym; std::uint32_t extra; int extraBits; };
     std::vector<Item> items;
-    for (int i = 0; i < kAllCodes;) {
+    const int all = t.count();
+    for (int i = 0; i < all;) {
         int run = 1;
-        while (i + run < kAllCodes && t.lengths[static_cast<std::size_t>(i + run)] == t.lengths[static_cast<std::size_t>(i)]) ++run;
+        while (i + run < all && t.lengths[static_cast<std::size_t>(i + run)] == t.lengths[static_cast<std::size_t>(i)]) ++run;
         std::uint8_t v = t.lengths[static_cast<std::size_t>(i)];
         if (v == 0 && run >= 3) {
             int n = std::min(run, 138);
@@ -109,9 +111,9 @@ void StreamWriter::useTables(const Tables& t) { setCodes(t); }
 void StreamWriter::setCodes(const Tables& t) {
     const std::uint8_t* l = t.lengths.data();
     main_ = canonical(l, kMain);
-    dist_ = canonical(l + kMain, kDist);
-    lowDist_ = canonical(l + kMain + kDist, kLowDist);
-    repLen_ = canonical(l + kMain + kDist + kLowDist, kRepLen);
+    dist_ = canonical(l + kMain, t.distCodes);
+    lowDist_ = canonical(l + kMain + t.distCodes, kLowDist);
+    repLen_ = canonical(l + kMain + t.distCodes + kLowDist, kRepLen);
 }
 
 void StreamWriter::endBlock(const BlockOptions& o) {
@@ -168,10 +170,10 @@ void StreamWriter::match(std::uint32_t length, std::uint64_t distance) {
     code(dist_, 2 * high + static_cast<int>((d >> extraBits) & 1));
     std::uint64_t extra = d & ((std::uint64_t{1} << extraBits) - 1);
     if (extraBits < 4) {
-        body_.put(static_cast<std::uint32_t>(extra), extraBits);
+        body_.put(extra, extraBits);
         return;
     }
-    if (extraBits > 4) body_.put(static_cast<std::uint32_t>(extra >> 4), extraBits - 4);
+    if (extraBits > 4) body_.put(extra >> 4, extraBits - 4);
     code(lowDist_, static_cast<int>(extra & 15));
 }
 

@@ -13,11 +13,12 @@ constexpr int kMain = 306;
 constexpr int kDist = 64;
 constexpr int kLowDist = 16;
 constexpr int kRepLen = 44;
-constexpr int kAllCodes = kMain + kDist + kLowDist + kRepLen;
+constexpr int kDistRar7 = 80;
+constexpr int kMostCodes = kMain + kDistRar7 + kLowDist + kRepLen;
 
 class BitWriter {
 public:
-    void put(std::uint32_t value, int bits);
+    void put(std::uint64_t value, int bits);
     void putBytesLE(std::uint32_t value, int bytes);
     std::uint64_t bitCount() const { return bits_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
@@ -29,17 +30,19 @@ private:
 
 // Code lengths of the four tables, in stream order.
 struct Tables {
-    std::array<std::uint8_t, kAllCodes> lengths{};
+    std::array<std::uint8_t, kMostCodes> lengths{};
+    int distCodes = kDist;  // kDistRar7 for the RAR 7 variant
     // Lengths of the 20 bit-length codes; derived from what the tables use when absent.
     std::optional<std::array<std::uint8_t, 20>> lengthCodeLengths;
 
     std::uint8_t* main() { return lengths.data(); }
     std::uint8_t* dist() { return lengths.data() + kMain; }
-    std::uint8_t* lowDist() { return lengths.data() + kMain + kDist; }
-    std::uint8_t* repLen() { return lengths.data() + kMain + kDist + kLowDist; }
+    std::uint8_t* lowDist() { return lengths.data() + kMain + distCodes; }
+    std::uint8_t* repLen() { return lengths.data() + kMain + distCodes + kLowDist; }
+    int count() const { return kMain + distCodes + kLowDist + kRepLen; }
 
     // Every symbol of every table has a code.
-    static Tables full();
+    static Tables full(int distCodes = kDist);
 };
 
 enum FilterKind { Delta = 0, E8 = 1, E8E9 = 2, Arm = 3 };

@@ -1,0 +1,228 @@
+// TRAR over the real library, on archives written for each case.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "rar_writer.h"
+#include "rararc.h"
+#include "recorder.h"
+
+namespace fs = std::filesystem;
+using rararc::TRAR;
+using rartest::ArchiveSpec;
+using rartest::Format;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "trar-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Files and directories below root, relative and sorted.
+Lines Tree(const std::string& root) {
+    Lines names;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        names.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+namespace rartest {
+void PrintTo(Format f, std::ostream* os) { *os << (f == Format::Rar4 ? "RAR 4" : "RAR 5"); }
+}  // namespace rartest
+
+namespace {
+
+class RealArchive : public testing::TestWithParam<Format> {
+protected:
+    std::string Write(ArchiveSpec spec) {
+        spec.format = GetParam();
+        return rartest::writeArchive(dir / "t.rar", spec).front();
+    }
+
+    TempDir dir;
+    vcl::TComponent form;
+    TRAR& rar = form.Make<TRAR>();
+    Lines log;
+    Recorder recorder{rar, log};
+};
+
+TEST_P(RealArchive, ExtractsSelectedEntriesCaseBlind) {
+    rar.ArchiveName = Write({.entries = {{.name = "ReadMe.TXT", .data = "r"},
+                                         {.name = "a.bin", .data = "aa"},
+                                         {.name = "b.txt", .data = "bbb"}}});
+    rar.TargetDir = dir / "out";
+    vcl::TStringList selection;
+    selection.Add("readme.txt");
+    selection.Add("B.TXT");
+    rar.SetFilesToExtract(selection);
+
+    EXPECT_TRUE(rar.Extract());
+
+    EXPECT_EQ(log, (Lines{"OnExtracting(ReadMe.TXT)", "OnProcessData(1,1)", "OnExtract(ReadMe.TXT,1)",
+                          "OnExtracting(b.txt)", "OnProcessData(3,3)", "OnExtract(b.txt,1)"}));
+    EXPECT_EQ(Tree(dir / "out"), (Lines{"ReadMe.TXT", "b.txt"}));
+    EXPECT_EQ(ReadFile(dir / "out/b.txt"), "bbb");
+}
+
+struct Blocked {
+    const char* title;
+    std::string name;
+    bool directoryInTheWay;
+};
+
+void PrintTo(const Blocked& b, std::ostream* os) { *os << b.title; }
+
+class FileNotCreated : public testing::TestWithParam<std::tuple<Format, Blocked>> {};
+
+TEST_P(FileNotCreated, ReportsCreateErrorAndGoesOn) {
+    const auto& [format, blocked] = GetParam();
+    TempDir dir;
+    vcl::TComponent form;
+    TRAR& rar = form.Make<TRAR>();
+    Lines log;
+    Recorder recorder(rar, log);
+    rar.OnProcessData = nullptr;
+    if (blocked.directoryInTheWay) fs::create_directories(dir / ("out/" + blocked.name + "/keep"));
+    rar.ArchiveName = rartest::writeArchive(
+        dir / "t.rar", {.format = format, .entries = {{.name = blocked.name, .data = "x"}, {.name = "b.txt", .data = "b"}}})
+                          .front();
+    rar.TargetDir = dir / "out";
+
+    EXPECT_FALSE(rar.Extract());
+
+    EXPECT_EQ(log, (Lines{"OnExtracting(" + blocked.name + ")", "OnExtract(" + blocked.name + ",0)", "OnError(16)",
+                          "OnExtracting(b.txt)", "OnExtract(b.txt,1)"}));
+    EXPECT_EQ(ReadFile(dir / "out/b.txt"), "b");
+    EXPECT_FALSE(fs::exists(dir / "evil.txt"));
+}
+
+const Blocked blockers[] = {
+    {"DirectoryInTheWay", "a.txt", true},
+    {"NameLeavingTheTarget", "../evil.txt", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, FileNotCreated,
+                         testing::Combine(testing::Values(Format::Rar4, Format::Rar5), testing::ValuesIn(blockers)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Format::Rar4 ? "Rar4" : "Rar5") +
+                                    std::get<1>(info.param).title;
+                         });
+
+TEST_P(RealArchive, ArchiveCommentReachesExtractAndTest) {
+    rar.ArchiveName = Write({.entries = {{.name = "a", .data = "1"}}, .comment = "Welcome aboard"});
+    rar.TargetDir = dir / "out";
+    rar.OnExtracting = nullptr;
+    rar.OnExtract = nullptr;
+    rar.OnProcessData = nullptr;
+    rar.OnTesting = nullptr;
+    rar.OnTested = nullptr;
+
+    EXPECT_TRUE(rar.Extract());
+    EXPECT_TRUE(rar.Test());
+
+    EXPECT_EQ(log, (Lines{"OnComment(14,Welcome aboard)", "OnComment(14,Welcome aboard)"}));
+}
+
+TEST_P(RealArchive, TestGoesOnAfterDamagedEntry) {
+    rar.ArchiveName = Write({.entries = {{.name = "a", .data = "damaged", .badCrc = true}, {.name = "b", .data = "good"}}});
+    rar.TargetDir = dir / "out";
+
+    EXPECT_FALSE(rar.Test());
+
+    EXPECT_EQ(log, (Lines{"OnTesting(a)", "OnTested(a,0)", "OnError(12)", "OnTesting(b)", "OnTested(b,1)"}));
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST_P(RealArchive, ExtractsAcrossVolumes) {
+    const std::string data = "0123456789abcdefghijklmnopqrstuvwxyz";
+    ArchiveSpec spec{.format = GetParam(), .entries = {{.name = "long.txt", .data = data}}, .volumeSize = 16};
+    Lines volumes = rartest::writeArchive(dir / "v.rar", spec);
+    ASSERT_EQ(volumes.size(), 3u);
+    rar.ArchiveName = volumes[0];
+    rar.TargetDir = dir / "out";
+    rar.OnExtracting = nullptr;
+    rar.OnExtract = nullptr;
+    rar.OnProcessData = nullptr;
+
+    EXPECT_TRUE(rar.Extract());
+
+    EXPECT_EQ(log, (Lines{"OnVolumeChange(" + volumes[1] + ",1)", "OnVolumeChange(" + volumes[2] + ",1)"}));
+    EXPECT_EQ(ReadFile(dir / "out/long.txt"), data);
+}
+
+TEST_P(RealArchive, MissingVolumeGivenUpEndsTheRun) {
+    ArchiveSpec spec{.format = GetParam(),
+                     .entries = {{.name = "long.txt", .data = std::string(40, 'z')}, {.name = "next", .data = "n"}},
+                     .volumeSize = 16};
+    Lines volumes = rartest::writeArchive(dir / "v.rar", spec);
+    fs::remove(volumes[1]);
+    rar.ArchiveName = volumes[0];
+    rar.TargetDir = dir / "out";
+    rar.OnProcessData = nullptr;
+    recorder.volumeAnswer = -1;
+
+    EXPECT_FALSE(rar.Extract());
+
+    EXPECT_EQ(log, (Lines{"OnExtracting(long.txt)", "OnVolumeChange(" + volumes[1] + ",0)", "OnExtract(long.txt,0)",
+                          "OnError(15)"}));
+}
+
+TEST_P(RealArchive, ExceptionFromDataHandlerLeavesTheRunAndTheLibrary) {
+    rar.ArchiveName = Write({.entries = {{.name = "a", .data = "abc"}, {.name = "b", .data = "def"}}});
+    rar.TargetDir = dir / "out";
+    rar.OnProcessData = [](vcl::TObject*, unsigned char*, int, std::int64_t) -> int {
+        throw std::runtime_error("handler failed");
+    };
+    EXPECT_THROW(rar.Extract(), std::runtime_error);
+    EXPECT_EQ(log, (Lines{"OnExtracting(a)"}));
+
+    rar.OnProcessData = nullptr;
+    log.clear();
+    EXPECT_TRUE(rar.Extract());
+    EXPECT_EQ(log, (Lines{"OnExtracting(a)", "OnExtract(a,1)", "OnExtracting(b)", "OnExtract(b,1)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RealArchive, testing::Values(Format::Rar4, Format::Rar5),
+                         [](const auto& info) { return std::string(info.param == Format::Rar4 ? "Rar4" : "Rar5"); });
+
+TEST(RealArchiveList, ArchiveCommentThenEntryComment) {
+    TempDir dir;
+    vcl::TComponent form;
+    TRAR& rar = form.Make<TRAR>();
+    Lines log;
+    Recorder recorder(rar, log);
+    rar.ArchiveName = rartest::writeArchive(dir / "t.rar", {.format = Format::Rar4,
+                                                            .entries = {{.name = "a", .data = "1"},
+                                                                        {.name = "b", .data = "2", .comment = "note"},
+                                                                        {.name = "c", .data = "3"}},
+                                                            .comment = "archive"})
+                          .front();
+    rar.List();
+
+    EXPECT_EQ(log, (Lines{"OnComment(7,archive)", "OnListFile(a)", "OnListFile(b)", "OnComment(4,note)",
+                          "OnListFile(c)"}));
+}
+
+}  // namespace

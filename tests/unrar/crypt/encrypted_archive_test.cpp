@@ -1,0 +1,156 @@
+// Encrypted archives of the corpus, opened through the C API with the right, the other, a wrong
+// and no password.
+#include <gtest/gtest.h>
+#include <libdeflate.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "unrar.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCorpus = ZANDRI_CORPUS_DIR;
+
+struct Entry {
+    std::string name;
+    int code;
+};
+
+struct RunResult {
+    int readEnd = 0;
+    std::vector<Entry> entries;
+};
+
+// The password is set once, before the first header, as a caller that knows it would.
+RunResult run(const std::string& archive, int operation, const char* password, const std::string& dest = "") {
+    RunResult r;
+    std::string name = kCorpus + "/" + archive;
+    RAROpenArchiveData open{};
+    open.ArcName = name.data();
+    open.OpenMode = RAR_OM_EXTRACT;
+    HANDLE h = RAROpenArchive(&open);
+    EXPECT_EQ(open.OpenResult, 0u) << archive;
+    if (!h) return r;
+    if (password) RARSetPassword(h, const_cast<char*>(password));
+    RARHeaderData header{};
+    std::string destCopy = dest;
+    while ((r.readEnd = RARReadHeader(h, &header)) == 0)
+        r.entries.push_back({header.FileName,
+                             RARProcessFile(h, operation, destCopy.empty() ? nullptr : destCopy.data(), nullptr)});
+    RARCloseArchive(h);
+    return r;
+}
+
+std::uint32_t crcOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return static_cast<std::uint32_t>(libdeflate_crc32(0, data.data(), data.size()));
+}
+
+class EncryptedCorpus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kCorpus)) GTEST_SKIP() << "RAR corpus not found at " << kCorpus;
+        char tmpl[] = "/tmp/rarcrypt-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dest_ = tmpl;
+    }
+    void TearDown() override {
+        if (!dest_.empty()) fs::remove_all(dest_);
+    }
+    std::string dest_;
+};
+
+// Archives with two passwords: d.txt takes "password2", the other encrypted entries "password".
+bool twoPasswords(const std::string& archive) {
+    return archive.find("rar4_encrypted.rar") != std::string::npos ||
+           archive.find("rar5_encrypted.rar") != std::string::npos;
+}
+
+// The corpus's list of encrypted archives and their passwords, for those present.
+std::vector<std::pair<std::string, std::string>> passwords() {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::ifstream in(kCorpus + "/PASSWORDS.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        auto tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string archive = line.substr(0, tab);
+        // RAR 2.0's cipher is not built yet.
+        if (archive.find("rar202") != std::string::npos || !fs::exists(kCorpus + "/" + archive)) continue;
+        out.emplace_back(archive, line.substr(tab + 1));
+    }
+    return out;
+}
+
+TEST_F(EncryptedCorpus, RightPasswordTestsEveryEntry) {
+    auto list = passwords();
+    ASSERT_FALSE(list.empty());
+    for (const auto& [archive, password] : list) {
+        RunResult r = run(archive, RAR_TEST, password.c_str());
+        EXPECT_EQ(r.readEnd, ERAR_END_ARCHIVE) << archive;
+        EXPECT_FALSE(r.entries.empty()) << archive;
+        for (const auto& e : r.entries) {
+            bool otherPassword = twoPasswords(archive) && e.name == "d.txt";
+            EXPECT_EQ(e.code, otherPassword ? ERAR_BAD_DATA : 0) << archive << ": " << e.name;
+        }
+    }
+}
+
+TEST_F(EncryptedCorpus, EachPasswordOpensOnlyItsOwnEntries) {
+    for (const char* a : {"libarchive/test_read_format_rar4_encrypted.rar", "libarchive/test_read_format_rar5_encrypted.rar"}) {
+        RunResult r = run(a, RAR_TEST, "password2");
+        ASSERT_EQ(r.entries.size(), 4u) << a;
+        for (const auto& e : r.entries) {
+            // a.txt and c.txt are stored without encryption and pass whatever the password.
+            bool fails = e.name == "b.txt";
+            EXPECT_EQ(e.code, fails ? ERAR_BAD_DATA : 0) << a << ": " << e.name;
+        }
+    }
+}
+
+TEST_F(EncryptedCorpus, ExtractsWhatTheOtherExtractorsAgreeOn) {
+    RunResult r = run("libarchive/test_read_format_rar4_encrypted.rar", RAR_EXTRACT, "password", dest_);
+    ASSERT_EQ(r.entries.size(), 4u);
+    EXPECT_EQ(fs::file_size(dest_ + "/a.txt"), 18u);
+    EXPECT_EQ(crcOf(dest_ + "/a.txt"), 0xee5a6e55u);
+    EXPECT_EQ(crcOf(dest_ + "/c.txt"), 0x949a3d35u);
+    EXPECT_FALSE(fs::exists(dest_ + "/d.txt"));  // the other password's entry leaves nothing
+}
+
+TEST_F(EncryptedCorpus, WrongOrMissingPasswordFailsEachEntryAndWritesNothing) {
+    const char* archives[] = {"libarchive/test_read_format_rar4_solid_encrypted.rar", "rarfile/rar5-psw.rar",
+                              "rarfile/rar5-psw-blake.rar"};
+    int run_number = 0;
+    for (const char* password : {static_cast<const char*>(nullptr), "wrong"}) {
+        for (const char* a : archives) {
+            std::string target = dest_ + "/" + std::to_string(run_number++);
+            fs::create_directory(target);
+            RunResult r = run(a, RAR_EXTRACT, password, target);
+            ASSERT_FALSE(r.entries.empty()) << a;
+            for (const auto& e : r.entries) EXPECT_EQ(e.code, ERAR_BAD_DATA) << a << ": " << e.name;
+            EXPECT_TRUE(fs::is_empty(target)) << a;
+        }
+    }
+}
+
+TEST_F(EncryptedCorpus, EncryptedHeadersNeedThePasswordBeforeTheFirstHeader) {
+    for (const char* a : {"rarfile/rar3-comment-hpsw.rar", "rarfile/rar5-hpsw.rar"}) {
+        for (const char* password : {static_cast<const char*>(nullptr), "wrong"}) {
+            RunResult r = run(a, RAR_TEST, password);
+            EXPECT_TRUE(r.entries.empty()) << a;
+            EXPECT_EQ(r.readEnd, ERAR_BAD_DATA) << a;
+        }
+    }
+}
+
+}  // namespace

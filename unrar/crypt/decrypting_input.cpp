@@ -1,0 +1,36 @@
+#include "decrypting_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace unrar::crypt {
+
+std::size_t AesInput::read(std::uint8_t* dst, std::size_t n) {
+    std::size_t given = 0;
+    while (given < n) {
+        if (pos_ == end_) {
+            if (done_) break;
+            std::size_t got = raw_.read(buf_.data(), buf_.size());
+            if (got < buf_.size()) done_ = true;
+            // A trailing piece shorter than a block cannot be decrypted; the decoder then meets
+            // the end of its data and reports the entry as damaged.
+            end_ = got & ~std::size_t{15};
+            pos_ = 0;
+            aes_->decrypt(buf_.data(), end_);
+            if (end_ == 0) break;
+        }
+        std::size_t take = std::min(n - given, end_ - pos_);
+        std::memcpy(dst + given, buf_.data() + pos_, take);
+        pos_ += take;
+        given += take;
+    }
+    return given;
+}
+
+std::size_t Rar15Input::read(std::uint8_t* dst, std::size_t n) {
+    std::size_t got = raw_.read(dst, n);
+    cipher_.apply(dst, got);
+    return got;
+}
+
+}  // namespace unrar::crypt

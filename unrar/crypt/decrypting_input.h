@@ -1,0 +1,38 @@
+// Packed input read through a cipher: AES-CBC in whole 16-byte blocks, or the RAR 1.5 stream cipher.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "aes_cbc.h"
+#include "cipher15.h"
+#include "decoder.h"
+
+namespace unrar::crypt {
+
+class AesInput : public PackedInput {
+public:
+    AesInput(PackedInput& raw, std::unique_ptr<AesCbcDecryptor> aes) : raw_(raw), aes_(std::move(aes)) {}
+    std::size_t read(std::uint8_t* dst, std::size_t n) override;
+
+private:
+    PackedInput& raw_;
+    std::unique_ptr<AesCbcDecryptor> aes_;
+    std::array<std::uint8_t, 1 << 16> buf_{};
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool done_ = false;
+};
+
+class Rar15Input : public PackedInput {
+public:
+    Rar15Input(PackedInput& raw, const Rar15Cipher& cipher) : raw_(raw), cipher_(cipher) {}
+    std::size_t read(std::uint8_t* dst, std::size_t n) override;
+
+private:
+    PackedInput& raw_;
+    Rar15Cipher cipher_;
+};
+
+}  // namespace unrar::crypt

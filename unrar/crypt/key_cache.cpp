@@ -1,0 +1,64 @@
+#include "key_cache.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+
+namespace unrar::crypt {
+
+namespace {
+
+std::array<std::uint8_t, 32> digestOf(std::string_view password) {
+    std::array<std::uint8_t, 32> d{};
+    unsigned int len = 0;
+    EVP_Digest(password.data(), password.size(), d.data(), &len, EVP_sha256(), nullptr);
+    return d;
+}
+
+}  // namespace
+
+KeyCache::~KeyCache() { OPENSSL_cleanse(slots_.data(), sizeof slots_); }
+
+KeyCache::Slot* KeyCache::find(const Slot& probe) {
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        Slot& s = slots_[i];
+        if (used_[i] && s.passwordDigest == probe.passwordDigest && s.salt == probe.salt && s.hasSalt == probe.hasSalt &&
+            s.lg2Count == probe.lg2Count)
+            return &s;
+    }
+    return nullptr;
+}
+
+KeyCache::Slot& KeyCache::insert(const Slot& probe) {
+    Slot& s = slots_[next_];
+    used_[next_] = true;
+    next_ = (next_ + 1) % kSlots;
+    s = probe;
+    return s;
+}
+
+const Rar30Key& KeyCache::rar30(std::string_view password, const std::uint8_t* salt) {
+    Slot probe;
+    probe.passwordDigest = digestOf(password);
+    probe.hasSalt = salt != nullptr;
+    if (salt) std::copy(salt, salt + 8, probe.salt.begin());
+    if (Slot* s = find(probe)) return s->rar30;
+    Slot& s = insert(probe);
+    s.rar30 = deriveRar30Key(password, salt);
+    return s.rar30;
+}
+
+const Rar50Keys& KeyCache::rar50(std::string_view password, const std::uint8_t salt[16], unsigned lg2Count) {
+    Slot probe;
+    probe.passwordDigest = digestOf(password);
+    probe.hasSalt = true;
+    probe.lg2Count = lg2Count;
+    std::copy(salt, salt + 16, probe.salt.begin());
+    if (Slot* s = find(probe)) return s->rar50;
+    Slot& s = insert(probe);
+    s.rar50 = deriveRar50Keys(password, salt, lg2Count);
+    return s.rar50;
+}
+
+}  // namespace unrar::crypt

@@ -1,0 +1,44 @@
+// Keys derived within one archive session. Deriving costs a quarter of a million hash rounds, and
+// the entries and headers of an archive mostly share one salt, so each salt is derived once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "kdf30.h"
+#include "kdf50.h"
+
+namespace unrar::crypt {
+
+class KeyCache {
+public:
+    KeyCache() = default;
+    ~KeyCache();
+    KeyCache(const KeyCache&) = delete;
+    KeyCache& operator=(const KeyCache&) = delete;
+
+    // salt: 8 bytes or null.
+    const Rar30Key& rar30(std::string_view password, const std::uint8_t* salt);
+    const Rar50Keys& rar50(std::string_view password, const std::uint8_t salt[16], unsigned lg2Count);
+
+private:
+    struct Slot {
+        // The password enters the key as a digest, so the cache holds no copy of it.
+        std::array<std::uint8_t, 32> passwordDigest{};
+        std::array<std::uint8_t, 16> salt{};
+        bool hasSalt = false;
+        unsigned lg2Count = 0;  // 0 for RAR 3.x keys
+        Rar30Key rar30;
+        Rar50Keys rar50;
+    };
+    Slot* find(const Slot& probe);
+    Slot& insert(const Slot& probe);
+
+    static constexpr std::size_t kSlots = 4;
+    std::array<Slot, kSlots> slots_{};
+    std::array<bool, kSlots> used_{};
+    std::size_t next_ = 0;  // the slot to overwrite next
+};
+
+}  // namespace unrar::crypt

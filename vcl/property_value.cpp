@@ -1,0 +1,89 @@
+#include "property_value.h"
+
+#include "component.h"
+#include "exceptions.h"
+
+#include <QFile>
+
+#include <limits>
+
+namespace vcl {
+namespace {
+
+const char* KindName(TPropertyValue::Kind kind) {
+    switch (kind) {
+    case TPropertyValue::Integer: return "a number";
+    case TPropertyValue::String: return "a string";
+    case TPropertyValue::Identifier: return "a name";
+    case TPropertyValue::Set: return "a set";
+    default: return "a list";
+    }
+}
+
+void Expect(const TPropertyValue& v, TPropertyValue::Kind kind) {
+    if (v.kind != kind) throw Exception(std::string("expected ") + KindName(kind) + ", found " + KindName(v.kind));
+}
+
+}  // namespace
+
+std::int64_t TPropertyValue::Int64() const {
+    Expect(*this, Integer);
+    return integer;
+}
+
+int TPropertyValue::Int() const {
+    Expect(*this, Integer);
+    if (integer < std::numeric_limits<int>::min() || integer > std::numeric_limits<int>::max())
+        throw Exception("number out of range");
+    return static_cast<int>(integer);
+}
+
+const std::string& TPropertyValue::Str() const {
+    Expect(*this, String);
+    return text;
+}
+
+const std::string& TPropertyValue::Ident() const {
+    Expect(*this, Identifier);
+    return text;
+}
+
+bool TPropertyValue::Bool() const {
+    const std::pair<const char*, bool> names[] = {{"True", true}, {"False", false}, {"true", true}, {"false", false}};
+    return Enum(names);
+}
+
+TColor TPropertyValue::Color() const {
+    if (kind == Integer) return static_cast<TColor>(integer);
+    TColor color;
+    if (!ColorFromIdent(Ident(), color)) UnknownIdent();
+    return color;
+}
+
+const std::vector<std::string>& TPropertyValue::Items() const {
+    if (kind != Set) Expect(*this, List);
+    return items;
+}
+
+QByteArray TPropertyValue::FileData() const {
+    const std::string path = baseDir.empty() ? Str() : baseDir + "/" + Str();
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) throw Exception("Cannot open file " + path);
+    return file.readAll();
+}
+
+TBitmap TPropertyValue::Picture() const {
+    TBitmap picture;
+    picture.LoadFromData(FileData());
+    return picture;
+}
+
+TComponent& TPropertyValue::Component() const {
+    TComponent* found = root ? root->FindComponent(Ident()) : nullptr;
+    if (!found) throw Exception("no component named '" + text + "'");
+    return *found;
+}
+
+void TPropertyValue::UnknownIdent() const { throw Exception("unknown value '" + text + "'"); }
+
+}  // namespace vcl
