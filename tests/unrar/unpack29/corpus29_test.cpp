@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether every packed entry of the archive is of unpack version 2.9 (and there is one) and
-// none is encrypted: decryption has tests of its own.
+// Whether every packed entry of the archive is of unpack version 2.9 (and there is one).
 bool packedWith29(const std::string& archive, const std::string& password) {
     std::string name = archive;
     RAROpenArchiveData open{};
@@ -31,7 +30,6 @@ bool packedWith29(const std::string& archive, const std::string& password) {
     bool any = false, other = false;
     int rc;
     while ((rc = RARReadHeader(h, &header)) == 0) {
-        if (header.Flags & RHDF_ENCRYPTED) other = true;
         if (!(header.Flags & RHDF_DIRECTORY) && header.Method != 0x30) (header.UnpVer == 29 ? any : other) = true;
         RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
     }
