@@ -17,8 +17,9 @@ namespace {
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 std::string tempName() {
+    static const std::string prefix = ".unrar-" + std::to_string(getpid()) + "-";
     static std::atomic<unsigned> counter{0};
-    return ".unrar-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    return prefix + std::to_string(counter++) + ".tmp";
 }
 
 timespec toTimespec(const EntryTime& t) {
@@ -53,23 +54,7 @@ void restoreMode(int fd, const Entry& e, bool directory) {
 
 OutputPlace::~OutputPlace() {
     discard();
-    if (dirFd_ >= 0 && dirFd_ != rootFd_) close(dirFd_);
-    if (rootFd_ >= 0) close(rootFd_);
-}
-
-int OutputPlace::openChain(int from, const std::vector<std::string>& dirs, bool create) const {
-    int fd = dup(from);
-    for (const std::string& d : dirs) {
-        if (fd < 0) return -1;
-        if (create && mkdirat(fd, d.c_str(), 0777) != 0 && errno != EEXIST) {
-            close(fd);
-            return -1;
-        }
-        int next = openat(fd, d.c_str(), kDirFlags | O_NOFOLLOW);
-        close(fd);
-        fd = next;
-    }
-    return fd;
+    if (ownDir_ && dirFd_ >= 0) close(dirFd_);
 }
 
 int OutputPlace::locate(const char* destPath, const char* destName, const std::string& entryName) {
@@ -81,27 +66,17 @@ int OutputPlace::locate(const char* destPath, const char* destName, const std::s
         exact_ = true;
         if (leaf_.empty()) return ERAR_ECREATE;
         dirFd_ = open(dir.c_str(), kDirFlags);
+        ownDir_ = true;
         return dirFd_ >= 0 ? ERAR_SUCCESS : ERAR_ECREATE;
     }
     std::vector<std::string> parts;
     if (!safeComponents(entryName, parts)) return ERAR_ECREATE;
-    const char* root = destPath && *destPath ? destPath : ".";
-    rootFd_ = open(root, kDirFlags);
-    if (rootFd_ < 0 && errno == ENOENT) {
-        // The caller's destination is made as a whole, links in it followed: it is the caller's.
-        std::string path = root;
-        for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-            std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
-            if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) break;
-            if (slash == std::string::npos) break;
-        }
-        rootFd_ = open(root, kDirFlags);
-    }
+    rootFd_ = dirs_.root(destPath);
     if (rootFd_ < 0) return ERAR_ECREATE;
     leaf_ = parts.back();
     parts.pop_back();
     depth_ = parts.size();
-    dirFd_ = openChain(rootFd_, parts, true);
+    dirFd_ = dirs_.below(parts);
     return dirFd_ >= 0 ? ERAR_SUCCESS : ERAR_ECREATE;
 }
 
@@ -181,7 +156,7 @@ int OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy
     if (exact_ || !safeComponents(source, parts)) return ERAR_ECREATE;
     std::string leaf = parts.back();
     parts.pop_back();
-    int srcDir = openChain(rootFd_, parts, false);
+    int srcDir = OutputDirs::openChain(rootFd_, parts, false);
     if (srcDir < 0) return ERAR_ECREATE;
     int rc = ERAR_ECREATE;
     if (!copy) {

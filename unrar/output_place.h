@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "entry.h"
+#include "output_dirs.h"
 
 namespace unrar {
 
 class OutputPlace {
 public:
-    OutputPlace() = default;
+    explicit OutputPlace(OutputDirs& dirs) : dirs_(dirs) {}
     ~OutputPlace();
     OutputPlace(const OutputPlace&) = delete;
     OutputPlace& operator=(const OutputPlace&) = delete;
@@ -33,11 +34,12 @@ public:
     int makeLinkTo(const Entry& entry, const std::string& source, bool copy);
 
 private:
-    int openChain(int from, const std::vector<std::string>& dirs, bool create) const;
     int placeTemp();
 
-    int rootFd_ = -1;
-    int dirFd_ = -1;
+    OutputDirs& dirs_;
+    int rootFd_ = -1;  // owned by dirs_
+    int dirFd_ = -1;   // owned by dirs_, unless ownDir_
+    bool ownDir_ = false;
     std::size_t depth_ = 0;
     bool exact_ = false;
     std::string leaf_;

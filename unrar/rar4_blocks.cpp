@@ -188,12 +188,17 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         head.resize(size);
         headerEnd = pos + 8 + padded;
     } else {
-        std::uint8_t base[7];
-        if (file.read(pos, base, 7) != 7) return ERAR_BAD_DATA;
-        std::size_t size = base[5] | (base[6] << 8);
+        // Most headers are short: one read usually gets the whole of it.
+        head.resize(512);
+        std::size_t got = file.read(pos, head.data(), head.size());
+        if (got < 7) return ERAR_BAD_DATA;
+        std::size_t size = head[5] | (head[6] << 8);
         if (size < 7) return ERAR_BAD_DATA;
+        if (size > got) {
+            head.resize(size);
+            if (file.read(pos, head.data(), size) != size) return ERAR_BAD_DATA;
+        }
         head.resize(size);
-        if (file.read(pos, head.data(), size) != size) return ERAR_BAD_DATA;
         headerEnd = pos + size;
     }
 

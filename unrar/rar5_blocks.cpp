@@ -15,6 +15,7 @@ namespace {
 
 // Larger headers are not made by any RAR version; refusing them bounds memory.
 constexpr std::uint64_t kMaxHeaderSize = 2u << 20;
+constexpr std::size_t kFirstRead = 512;
 
 enum : std::uint64_t {
     kTypeMain = 1,
@@ -169,11 +170,15 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         head.resize(total);
         headerEnd = pos + 16 + padded;
     } else {
-        std::uint8_t first[16];
-        std::size_t got = file.read(pos, first, sizeof first);
-        if (got < 6 || !sizeOf(first, got)) return ERAR_BAD_DATA;
+        // Most headers are short: one read usually gets the whole of it.
+        head.resize(kFirstRead);
+        std::size_t got = file.read(pos, head.data(), head.size());
+        if (got < 6 || !sizeOf(head.data(), got)) return ERAR_BAD_DATA;
+        if (total > got) {
+            head.resize(total);
+            if (file.read(pos, head.data(), total) != total) return ERAR_BAD_DATA;
+        }
         head.resize(total);
-        if (file.read(pos, head.data(), total) != total) return ERAR_BAD_DATA;
         headerEnd = pos + total;
     }
 
@@ -231,7 +236,8 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         case kTypeEnd:
             b.kind = BlockKind::End;
             b.endHasFlags = true;
-            b.moreVolumes = body.vint() & 1;
+            // Some writers leave the flags out when there are none.
+            b.moreVolumes = body.remaining() > 0 && (body.vint() & 1);
             break;
         default:
             b.kind = BlockKind::Other;

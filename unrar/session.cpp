@@ -267,6 +267,7 @@ int Session::decode(const Entry& e, EntryOutput& out) {
     params.unpackedSize = e.unpackedSizeUnknown ? UINT64_MAX : e.unpackedSize;
     params.dictionarySize = e.dictionarySize;
     params.solid = e.solid;
+    params.algorithmVersion = e.unpackVersion == 70 ? 1 : 0;
     Result r = decoder->decode(*in, out, params);
     if (r != Result::Ok && inputError_ != 0) return inputError_;
     switch (r) {
@@ -305,6 +306,8 @@ int Session::verify(EntryOutput& out) {
 
 bool Session::decodesWhenSkipped(const Entry& e) {
     if (openMode_ != RAR_OM_EXTRACT || !volumes_.solid() || e.stored() || e.directory || orphan_) return false;
+    // Without a password the state cannot be kept; the entries after it report bad data.
+    if (e.encrypted && password_.empty()) return false;
     int error = 0;
     return decoderFor(e, error) != nullptr;
 }
@@ -334,7 +337,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         return code;
     };
     if (orphan_) return fail(ERAR_BAD_DATA);
-    OutputPlace place;
+    OutputPlace place(outputDirs_);
     if (extract) {
         int rc = place.locate(destPath, destName, e.name);
         if (rc != ERAR_SUCCESS) return fail(rc);

@@ -67,11 +67,17 @@ void TApplication::Run() {
     runLoop_ = nullptr;
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-void TApplication::Terminate() { QCoreApplication::postEvent(quitReceiver_.get(), new QEvent(quitRequest)); }
+void TApplication::Terminate() {
+    QCoreApplication::postEvent(quitReceiver_.get(), new QEvent(quitRequest));
+}
 
-void TApplication::ShowException(const std::exception& e) { ShowErrorBox(e.what()); }
+void TApplication::ShowException(const std::exception& e) {
+    ShowErrorBox(e.what());
+}
 
 void Dispatch(const std::function<void()>& handler) {
     try {

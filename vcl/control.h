@@ -8,6 +8,7 @@
 // with the control as Sender.
 #pragma once
 
+#include "bitmap.h"
 #include "colors.h"
 #include "component.h"
 #include "events.h"
@@ -75,6 +76,9 @@ public:
     TMouseMoveEvent OnMouseMove;
 
     QWidget* Widget() const { return widget_.data(); }
+    // The colours this control needs realised on a palette-based display; none by default.
+    virtual TPalette GetPalette() const { return {}; }
+
     // Windowed controls lie above all windowless ones and take their own input.
     virtual bool Windowed() const { return false; }
 

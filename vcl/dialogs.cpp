@@ -19,14 +19,20 @@ DialogPresenter* SetDialogPresenter(DialogPresenter* presenter) {
     return previous;
 }
 
-DialogPresenter& CurrentDialogPresenter() { return installedPresenter ? *installedPresenter : QtDialogPresenter(); }
+DialogPresenter& CurrentDialogPresenter() {
+    return installedPresenter ? *installedPresenter : QtDialogPresenter();
+}
 
 int ModalResultOf(TMsgDlgBtn button) {
     switch (button) {
-        case mbYes: return mrYes;
-        case mbNo: return mrNo;
-        case mbOK: return mrOk;
-        case mbCancel: return mrCancel;
+        case mbYes:
+            return mrYes;
+        case mbNo:
+            return mrNo;
+        case mbOK:
+            return mrOk;
+        case mbCancel:
+            return mrCancel;
     }
     return mrNone;
 }
@@ -56,7 +62,10 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
     }
     r.Text = text;
     r.Buttons = buttons ? buttons : unsigned{mbOK};
-    r.DefaultButton = (r.Buttons & mbYes) ? mbYes : (r.Buttons & mbOK) ? mbOK : (r.Buttons & mbNo) ? mbNo : mbCancel;
+    r.DefaultButton = (r.Buttons & mbYes)  ? mbYes
+                      : (r.Buttons & mbOK) ? mbOK
+                      : (r.Buttons & mbNo) ? mbNo
+                                           : mbCancel;
     r.CancelButton = (r.Buttons & mbCancel) ? mbCancel : (r.Buttons & mbNo) ? mbNo : r.DefaultButton;
     return CurrentDialogPresenter().Present(r);
 }

@@ -84,9 +84,11 @@ void TForm::SetCaption(const std::string& caption) {
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     borderStyle_ = style;
     ApplyWindowFlags();
-    // The outer size stays; the client area follows the new frame.
-    SetBounds(Left(), Top(), Width(), Height());
-    ApplyGeometry();
+    // The size given last stays: the client area, or the outer size whose client follows the frame.
+    if (clientSizeGiven_)
+        SetClientSize(clientWidth_, clientHeight_);
+    else
+        SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TForm::ApplyWindowFlags() {
@@ -109,6 +111,7 @@ void TForm::ApplyWindowFlags() {
 }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (AWidth != Width() || AHeight != Height()) clientSizeGiven_ = false;
     const auto [dx, dy] = FrameExtra(borderStyle_);
     clientWidth_ = std::max(0, AWidth - dx);
     clientHeight_ = std::max(0, AHeight - dy);
@@ -119,6 +122,7 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TForm::SetClientSize(int width, int height) {
     const auto [dx, dy] = FrameExtra(borderStyle_);
     SetBounds(Left(), Top(), width + dx, height + dy);
+    clientSizeGiven_ = true;
 }
 
 void TForm::ApplyGeometry() {

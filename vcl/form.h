@@ -103,6 +103,7 @@ private:
     std::string caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
     bool autoScroll_ = false;
+    bool clientSizeGiven_ = false;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     QScrollArea* scroll_ = nullptr;

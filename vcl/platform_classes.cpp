@@ -1,5 +1,7 @@
 // The published properties and events of the platform's own classes.
 #include "class_registry.h"
+#include "directory_list_box.h"
+#include "drive_combo_box.h"
 #include "edit.h"
 #include "exceptions.h"
 #include "form.h"
@@ -145,6 +147,24 @@ void RegisterEditors() {
     RegisterClass(std::move(dialog));
 }
 
+void RegisterDirectoryControls() {
+    TClassInfo list = ClassInfoOf<TDirectoryListBox>("TDirectoryListBox", "TWinControl");
+    Property<TDirectoryListBox>(list, "ItemHeight",
+                                [](TDirectoryListBox& l, const TPropertyValue& v) { l.SetItemHeight(v.Int()); });
+    RegisterClass(std::move(list));
+
+    TClassInfo drives = ClassInfoOf<TDriveComboBox>("TDriveComboBox", "TWinControl");
+    Property<TDriveComboBox>(
+        drives, "DirList",
+        [](TDriveComboBox& d, const TPropertyValue& v) {
+            auto* list = dynamic_cast<TDirectoryListBox*>(&v.Component());
+            if (!list) throw Exception("'" + v.Ident() + "' is not a TDirectoryListBox");
+            d.SetDirList(list);
+        },
+        true);
+    RegisterClass(std::move(drives));
+}
+
 }  // namespace
 
 
@@ -155,6 +175,7 @@ void RegisterPlatformClasses() {
     RegisterForm();
     RegisterLabelAndImage();
     RegisterEditors();
+    RegisterDirectoryControls();
 }
 
 }  // namespace vcl

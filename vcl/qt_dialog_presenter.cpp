@@ -17,21 +17,30 @@ namespace {
 
 QStyle::StandardPixmap PixmapOf(TDialogIcon icon) {
     switch (icon) {
-        case TDialogIcon::Information: return QStyle::SP_MessageBoxInformation;
-        case TDialogIcon::Warning: return QStyle::SP_MessageBoxWarning;
-        case TDialogIcon::Stop: return QStyle::SP_MessageBoxCritical;
-        case TDialogIcon::Question: return QStyle::SP_MessageBoxQuestion;
-        case TDialogIcon::None: break;
+        case TDialogIcon::Information:
+            return QStyle::SP_MessageBoxInformation;
+        case TDialogIcon::Warning:
+            return QStyle::SP_MessageBoxWarning;
+        case TDialogIcon::Stop:
+            return QStyle::SP_MessageBoxCritical;
+        case TDialogIcon::Question:
+            return QStyle::SP_MessageBoxQuestion;
+        case TDialogIcon::None:
+            break;
     }
     return QStyle::SP_CustomBase;
 }
 
 const char* CaptionOf(TMsgDlgBtn button) {
     switch (button) {
-        case mbYes: return "&Yes";
-        case mbNo: return "&No";
-        case mbOK: return "OK";
-        case mbCancel: return "Cancel";
+        case mbYes:
+            return "&Yes";
+        case mbNo:
+            return "&No";
+        case mbOK:
+            return "OK";
+        case mbCancel:
+            return "Cancel";
     }
     return "";
 }
@@ -42,7 +51,8 @@ public:
         QDialog box;
         box.setWindowTitle(QString::fromUtf8(request.Caption));
         box.setWindowModality(Qt::ApplicationModal);
-        box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
 
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

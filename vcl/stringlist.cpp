@@ -1,14 +1,15 @@
 #include "stringlist.h"
 
-#include "exceptions.h"
-
 #include <QString>
 #include <algorithm>
+
+#include "exceptions.h"
 
 namespace vcl {
 
 int TStringList::CompareStrings(const std::string& a, const std::string& b) {
-    return QString::localeAwareCompare(QString::fromUtf8(a).toCaseFolded(), QString::fromUtf8(b).toCaseFolded());
+    return QString::localeAwareCompare(QString::fromUtf8(a).toCaseFolded(),
+                                       QString::fromUtf8(b).toCaseFolded());
 }
 
 void TStringList::SetSorted(bool value) {
@@ -30,11 +31,14 @@ int TStringList::Add(const std::string& s) {
 }
 
 std::size_t TStringList::Checked(int index) const {
-    if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count())
+        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
     return static_cast<std::size_t>(index);
 }
 
-void TStringList::Delete(int index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Checked(index))); }
+void TStringList::Delete(int index) {
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Checked(index)));
+}
 
 void TStringList::Assign(const TStringList& source) {
     if (&source == this) return;

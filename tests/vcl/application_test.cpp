@@ -2,28 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMetaObject>
 #include <string>
 #include <vector>
 
 #include "errorbox.h"
 #include "exceptions.h"
-#include "test_app.h"
+#include "recording_presenter.h"
 
 namespace {
 
 // Queues a call behind the messages already waiting.
 void Post(std::function<void()> f) {
-    QMetaObject::invokeMethod(qApp, [f = std::move(f)] { vcl::Dispatch(f); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [f = std::move(f)] { vcl::Dispatch(f); }, Qt::QueuedConnection);
 }
 
 TEST(Title, ProgramFileNameRule) {
     const struct {
         const char* path;
         const char* title;
-    } cases[] = {{"/opt/rel/Setup", "Setup"},       {"/opt/rel/SETUP.EXE", "Setup"},
-                 {"setup.tar.gz", "setup"},         {"/a.b/ZANDRI_Inst", "Zandri_inst"},
-                 {"/x/.hidden", ""},                {"/x/ÄRGER.bin", "Ärger"}};
+    } cases[] = {{"/opt/rel/Setup", "Setup"}, {"/opt/rel/SETUP.EXE", "Setup"},
+                 {"setup.tar.gz", "setup"},   {"/a.b/ZANDRI_Inst", "Zandri_inst"},
+                 {"/x/.hidden", ""},          {"/x/ÄRGER.bin", "Ärger"}};
     for (const auto& c : cases) EXPECT_EQ(vcl::TitleFromPath(c.path), c.title) << c.path;
 }
 
@@ -31,15 +33,20 @@ TEST(ErrorBox, FullStopRule) {
     const struct {
         const char* message;
         const char* text;
-    } cases[] = {{"", ""},           {"File not found", "File not found."}, {"Done.", "Done."},
-                 {"Why?", "Why?."},  {"I/O error 21", "I/O error 21."},      {"ends in -", "ends in -"},
-                 {"comma,", "comma,"}, {"slash/", "slash/."},               {"größe ü", "größe ü."}};
+    } cases[] = {{"", ""},
+                 {"File not found", "File not found."},
+                 {"Done.", "Done."},
+                 {"Why?", "Why?."},
+                 {"I/O error 21", "I/O error 21."},
+                 {"ends in -", "ends in -"},
+                 {"comma,", "comma,"},
+                 {"slash/", "slash/."},
+                 {"größe ü", "größe ü."}};
     for (const auto& c : cases) EXPECT_EQ(vcl::ErrorBoxText(c.message), c.text) << c.message;
 }
 
 class AppTest : public ::testing::Test {
 protected:
-    AppTest() { vcltest::EnsureQt(); }
     vcl::TApplication app;
     vcltest::RecordingPresenter boxes;
 };
@@ -98,7 +105,6 @@ TEST_F(AppTest, QuitRequestIsTakenOnlyFromTheQueue) {
 }
 
 TEST(Dispatch, WithoutApplicationStillShowsTheBox) {
-    vcltest::EnsureQt();
     vcltest::RecordingPresenter boxes;
     ASSERT_EQ(vcl::Application, nullptr);
     vcl::Dispatch([] { throw vcl::Exception("Cannot open file zandri.nfo"); });

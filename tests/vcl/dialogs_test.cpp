@@ -4,12 +4,11 @@
 
 #include <vector>
 
-#include "test_app.h"
+#include "recording_presenter.h"
 
 namespace {
 
 TEST(MessageDlg, CaptionIconAndButtonsFollowTheType) {
-    vcltest::EnsureQt();
     vcltest::RecordingPresenter boxes;
     const struct {
         vcl::TMsgDlgType type;
@@ -33,11 +32,11 @@ TEST(MessageDlg, CaptionIconAndButtonsFollowTheType) {
 }
 
 TEST(MessageDlg, OkCancelAnswersTheButtonTaken) {
-    vcltest::EnsureQt();
     vcltest::RecordingPresenter boxes;
     boxes.Answers = {vcl::mrCancel, vcl::mrOk};
-    EXPECT_EQ(vcl::MessageDlg("Insert disk with x.r00", vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel),
-              vcl::mrCancel);
+    EXPECT_EQ(
+        vcl::MessageDlg("Insert disk with x.r00", vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel),
+        vcl::mrCancel);
     EXPECT_EQ(vcl::MessageDlg("again", vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel), vcl::mrOk);
     ASSERT_EQ(boxes.Requests.size(), 2u);
     EXPECT_EQ(boxes.Requests[0].Buttons, unsigned{vcl::mbOK | vcl::mbCancel});

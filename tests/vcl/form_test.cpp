@@ -44,6 +44,19 @@ TEST(Form, FixedToolWindowHasNoSizingAndNoMinimiseOrMaximise) {
     EXPECT_EQ(form.ClientWidth(), 401);
 }
 
+TEST(Form, ABorderStyleChangeKeepsTheSizeGivenLast) {
+    TForm form(nullptr);
+    form.SetClientSize(401, 349);
+    form.SetBorderStyle(bsToolWindow);
+    EXPECT_EQ(form.ClientWidth(), 401);
+    EXPECT_EQ(form.ClientHeight(), 349);
+    form.SetBounds(304, 301, 527, 271);
+    form.SetBorderStyle(bsSizeToolWin);
+    EXPECT_EQ(form.Width(), 527);
+    EXPECT_EQ(form.ClientWidth(), 527 - 8);
+    EXPECT_EQ(form.Left(), 304);
+}
+
 TEST(Form, ScrollBarsAppearWhenTheWindowIsSmallerThanItsControls) {
     TForm form(nullptr);
     form.SetBorderStyle(bsSizeToolWin);

@@ -1,6 +1,8 @@
 // The test window read from its embedded description.
 #pragma once
 
+#include "directory_list_box.h"
+#include "drive_combo_box.h"
 #include "edit.h"
 #include "form.h"
 #include "image.h"
@@ -26,6 +28,8 @@ public:
         Field("ProgressBar", ProgressBar);
         Field("Edit1", Edit1);
         Field("OpenDialog1", OpenDialog1);
+        Field("DirectoryListBox1", DirectoryListBox1);
+        Field("DriveComboBox1", DriveComboBox1);
         ReadDescription(":/showcase/showcase.form");
     }
 
@@ -36,6 +40,8 @@ public:
     vcl::TProgressBar* ProgressBar = nullptr;
     vcl::TEdit* Edit1 = nullptr;
     vcl::TOpenDialog* OpenDialog1 = nullptr;
+    vcl::TDirectoryListBox* DirectoryListBox1 = nullptr;
+    vcl::TDriveComboBox* DriveComboBox1 = nullptr;
     std::vector<std::string> log;
 
     void FormCreate(vcl::TObject*) { log.push_back(Window()->isVisible() ? "create:shown" : "create:hidden"); }

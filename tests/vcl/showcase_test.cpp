@@ -22,6 +22,7 @@ TEST(Showcase, EveryControlOfTheDescriptionIsInPlace) {
         {window.Image1, {0, 0, 400, 350}},       {window.Header, {32, 124, 337, 20}},
         {window.label1, {32, 160, 201, 13}},     {window.Memo1, {32, 184, 200, 92}},
         {window.ProgressBar, {32, 290, 200, 16}}, {window.Edit1, {242, 168, 129, 21}},
+        {window.DirectoryListBox1, {242, 192, 129, 49}}, {window.DriveComboBox1, {242, 248, 129, 19}},
     };
     for (const Place& p : places) {
         EXPECT_EQ(p.control->Widget()->geometry(), p.bounds) << p.control->Name;
@@ -31,6 +32,7 @@ TEST(Showcase, EveryControlOfTheDescriptionIsInPlace) {
     EXPECT_EQ(window.OpenDialog1->Filter, "Dirs|.|Dirs2|..");
     EXPECT_EQ(window.Edit1->Text(), "Enter new dirname here...");
     EXPECT_EQ(window.ProgressBar->Position(), 40);
+    EXPECT_EQ(window.DriveComboBox1->DirList(), window.DirectoryListBox1);
 
     const QImage shot = window.ClientWidget()->grab().toImage();
     TBitmap background;

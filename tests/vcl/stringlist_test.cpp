@@ -31,7 +31,8 @@ TEST(StringList, FindIgnoresCaseAndGivesTheInsertionPlace) {
         const char* s;
         bool found;
         int index;
-    } cases[] = {{"B", true, 0}, {"F", true, 2}, {"a", false, 0}, {"c", false, 1}, {"E", false, 2}, {"g", false, 3}};
+    } cases[] = {{"B", true, 0},  {"F", true, 2},  {"a", false, 0},
+                 {"c", false, 1}, {"E", false, 2}, {"g", false, 3}};
     for (const auto& c : cases) {
         int index = -7;
         EXPECT_EQ(l.Find(c.s, index), c.found) << c.s;

@@ -71,6 +71,7 @@ private:
     std::uint32_t lastLength_ = 0;
     std::uint64_t pos_ = 0;      // bytes produced since the stream began
     std::uint64_t flushed_ = 0;  // bytes handed on (written, or held for a filter)
+    std::uint64_t validFrom_ = 0;  // first stream position the ring still holds, when it grew
     bool started_ = false;
     bool broken_ = false;  // the last entry failed: a solid successor cannot be decoded
 
@@ -90,7 +91,7 @@ Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     if (entry.algorithmVersion > 1) return Result::UnknownFormat;
     if (entry.solid && broken_) return Result::BadData;
     if (!entry.solid || !started_) {
-        pos_ = flushed_ = 0;
+        pos_ = flushed_ = validFrom_ = 0;
         tablesRead_ = false;
         distanceCodes_ = entry.algorithmVersion == 1 ? kExtendedDistanceCodes : kDistanceCodes;
         oldDistances_.fill(0);
@@ -104,7 +105,11 @@ Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     if (entry.unpackedSize != kUnknownSize) need = std::min(need, addCapped(pos_, entry.unpackedSize));
     need = std::max<std::uint64_t>(need, kMinWindow);
     std::uint64_t kept = std::min<std::uint64_t>(pos_, window_.size());
+    std::size_t oldSize = window_.size();
     if (!window_.reserve(static_cast<std::size_t>(need), pos_ - kept, pos_)) return Result::NoMemory;
+    // A solid entry that declares a larger dictionary than the one before cannot reach bytes that
+    // the smaller ring already dropped.
+    if (window_.size() != oldSize) validFrom_ = std::max(validFrom_, pos_ - kept);
 
     entryStart_ = pos_;
     entryEnd_ = entry.unpackedSize == kUnknownSize ? kUnknownSize : addCapped(pos_, entry.unpackedSize);
@@ -151,6 +156,7 @@ Result Rar50Decoder::decodeBlock(BitReader& br, std::uint64_t blockEnd, Unpacked
     const std::size_t mask = window_.mask();
     const std::uint64_t windowSize = window_.size();
     const std::uint64_t end = entryEnd_;
+    const std::uint64_t validFrom = validFrom_;
     std::uint64_t pos = pos_;
     std::uint64_t flushAt = flushAt_;
 
@@ -218,7 +224,9 @@ Result Rar50Decoder::decodeBlock(BitReader& br, std::uint64_t blockEnd, Unpacked
             length = readLength(br, slot);
             lastLength_ = length;
         }
-        if (distance - 1 >= std::min(pos, windowSize) || length > end - pos) return Result::BadData;
+        if (distance - 1 >= std::min(pos - validFrom, windowSize) || length > end - pos) {
+            return Result::BadData;
+        }
         window_.copyMatch(pos, length, static_cast<std::size_t>(distance));
         pos += length;
     }

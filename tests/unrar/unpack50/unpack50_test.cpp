@@ -126,6 +126,54 @@ Bytes deltaEncode(const Bytes& original, int channels) {
     return stored;
 }
 
+// Appends random literals, matches, repeats and delta-filtered runs until the stream holds
+// `until` bytes, with distances up to `dict`; starts a new block (new tables or the same) now and
+// then. The caller begins the first block and ends the last.
+void randomStream(Builder& b, std::mt19937& rng, std::size_t until, std::uint64_t dict) {
+    int ops = 0;
+    while (b.window.size() < until) {
+        if (++ops % 3000 == 0) {
+            b.w.endBlock({});
+            b.w.beginBlock(rng() % 2 ? std::optional<Tables>(Tables::full()) : std::nullopt);
+        }
+        std::uint64_t have = b.window.size();
+        unsigned r = rng() % 100;
+        auto length = [&] { return rng() % 8 == 0 ? 2 + rng() % 4095 : 2 + rng() % 40; };
+        if (r < 35 || have < 16) {
+            b.lit(static_cast<std::uint8_t>('a' + rng() % 6));
+        } else if (r < 75) {
+            std::uint64_t limit = std::min(have, dict);
+            std::uint64_t near = std::min<std::uint64_t>(limit, 64);
+            std::uint64_t dist = rng() % 2 ? 1 + rng() % near : limit - rng() % near;
+            std::uint32_t len = static_cast<std::uint32_t>(length());
+            if (len < 5) len = 5;  // room for the long-distance bonus
+            b.match(len, dist);
+        } else if (r < 92) {
+            int i = static_cast<int>(rng() % 4);
+            if (b.old[i] != 0) b.repeat(i, static_cast<std::uint32_t>(length()));
+        } else if (r < 95) {
+            if (b.lastLength != 0) b.repeatLast();
+        } else if (r < 96) {
+            Bytes original(1 + rng() % 6000);
+            for (auto& x : original) x = static_cast<std::uint8_t>(rng());
+            int channels = 1 + static_cast<int>(rng() % 4);
+            b.filtered(Delta, deltaEncode(original, channels), original, channels);
+        } else {
+            b.lit(static_cast<std::uint8_t>(rng()));
+        }
+    }
+}
+
+// The next entry of a solid stream: same window, distances and tables, empty output.
+Builder continuation(const Builder& prev) {
+    Builder next;
+    next.window = prev.window;
+    std::copy(std::begin(prev.old), std::end(prev.old), next.old);
+    next.lastLength = prev.lastLength;
+    next.w.useTables(Tables::full());
+    return next;
+}
+
 TEST(Rar50Decoder, LiteralsMatchesAndRepeats) {
     Builder b;
     b.w.beginBlock(Tables::full());
@@ -301,11 +349,7 @@ TEST(Rar50Decoder, SolidEntriesContinueTheWindowTablesAndDistances) {
     first.w.endBlock({.last = true});
 
     // Same window and tables: no table in the first block, a repeat of the last distance.
-    Builder second;
-    second.window = first.window;
-    std::copy(std::begin(first.old), std::end(first.old), second.old);
-    second.lastLength = first.lastLength;
-    second.w.useTables(Tables::full());
+    Builder second = continuation(first);
     second.w.beginBlock(std::nullopt);
     second.repeat(0, 9);
     second.match(12, 35);
@@ -334,43 +378,47 @@ TEST(Rar50Decoder, LongStreamWrapsTheWindowAcrossBlocks) {
     std::mt19937 rng(12345);
     Builder b;
     b.w.beginBlock(Tables::full());
-    int ops = 0;
-    while (b.window.size() < 1600 * 1024) {
-        if (++ops % 3000 == 0) {
-            b.w.endBlock({});
-            b.w.beginBlock(rng() % 2 ? std::optional<Tables>(Tables::full()) : std::nullopt);
-        }
-        std::uint64_t have = b.window.size();
-        unsigned r = rng() % 100;
-        auto length = [&] { return rng() % 8 == 0 ? 2 + rng() % 4095 : 2 + rng() % 40; };
-        if (r < 35 || have < 16) {
-            b.lit(static_cast<std::uint8_t>('a' + rng() % 6));
-        } else if (r < 75) {
-            std::uint64_t limit = std::min(have, kDict);
-            std::uint64_t dist = rng() % 2 ? 1 + rng() % std::min<std::uint64_t>(limit, 64) : limit - rng() % std::min<std::uint64_t>(limit, 64);
-            std::uint32_t len = static_cast<std::uint32_t>(length());
-            if (len < 5) len = 5;  // room for the long-distance bonus
-            b.match(len, dist);
-        } else if (r < 92) {
-            int i = static_cast<int>(rng() % 4);
-            if (b.old[i] != 0) b.repeat(i, static_cast<std::uint32_t>(length()));
-        } else if (r < 95) {
-            if (b.lastLength != 0) b.repeatLast();
-        } else if (r < 96) {
-            Bytes original(1 + rng() % 6000);
-            for (auto& x : original) x = static_cast<std::uint8_t>(rng());
-            int channels = 1 + static_cast<int>(rng() % 4);
-            b.filtered(Delta, deltaEncode(original, channels), original, channels);
-        } else {
-            b.lit(static_cast<std::uint8_t>(rng()));
-        }
-    }
+    randomStream(b, rng, 1600 * 1024, kDict);
     b.w.endBlock({.last = true});
 
     auto d = unrar::makeRar50Decoder();
     Bytes out;
     ASSERT_EQ(decode(*d, b.w.bytes(), b.output.size(), &out, false, kDict), Result::Ok);
     EXPECT_TRUE(out == b.output);
+}
+
+TEST(Rar50Decoder, SolidEntryWithALargerDictionaryGrowsTheRing) {
+    // The first entry wraps its 256 KiB ring; the second declares 1 MiB, so the ring grows and
+    // must keep the last 256 KiB where the second entry's matches look for them.
+    constexpr std::uint64_t kSmall = 256 * 1024;
+    constexpr std::uint64_t kLarge = 1024 * 1024;
+    std::mt19937 rng(99);
+    Builder first;
+    first.w.beginBlock(Tables::full());
+    randomStream(first, rng, 300 * 1024, kSmall);
+    first.w.endBlock({.last = true});
+
+    Builder second = continuation(first);
+    second.w.beginBlock(std::nullopt);
+    second.match(300, kSmall - 7);
+    randomStream(second, rng, first.window.size() + 900 * 1024, kSmall);
+    second.match(1000, kLarge - 3);  // back into the first entry's kept bytes
+    second.w.endBlock({.last = true});
+
+    auto d = unrar::makeRar50Decoder();
+    Bytes out1, out2;
+    ASSERT_EQ(decode(*d, first.w.bytes(), first.output.size(), &out1, false, kSmall), Result::Ok);
+    ASSERT_EQ(decode(*d, second.w.bytes(), second.output.size(), &out2, true, kLarge), Result::Ok);
+    EXPECT_TRUE(out2 == second.output);
+
+    // Bytes the small ring had already dropped are out of reach, whatever the new dictionary.
+    Builder third = continuation(first);
+    third.w.beginBlock(std::nullopt);
+    third.match(10, kSmall + 1000);
+    third.w.endBlock({.last = true});
+    auto d2 = unrar::makeRar50Decoder();
+    ASSERT_EQ(decode(*d2, first.w.bytes(), first.output.size(), nullptr, false, kSmall), Result::Ok);
+    EXPECT_EQ(decode(*d2, third.w.bytes(), third.output.size(), nullptr, true, kLarge), Result::BadData);
 }
 
 TEST(Rar50Decoder, UnknownSizeEndsWithTheLastBlock) {

@@ -1,26 +1,12 @@
-// The one application object of the test program, and a presenter that records requests and answers
-// at once from a script.
+// A presenter that records the requests and answers at once from a script.
 #pragma once
 
 #include <deque>
 #include <vector>
 
-#include <QApplication>
-
-#include "application.h"
 #include "dialogs.h"
 
 namespace vcltest {
-
-// One Qt application for the whole test program, so each test can make its own TApplication.
-inline void EnsureQt() {
-    static int argc = 1;
-    static char name[] = "vcl_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals are gone by the time static objects die.
-    static QApplication* qt = new QApplication(argc, argv);
-    (void)qt;
-}
 
 class RecordingPresenter : public vcl::DialogPresenter {
 public:
