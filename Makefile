@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build test test-asan demo bench bootstrap clean
+.PHONY: all build test test-asan demo package bench bootstrap clean
 
 all: build
 
@@ -27,8 +27,13 @@ test-asan: bootstrap
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -L lib --timeout 900
 
-demo: build
-	cd $(BUILD)/bin && ./Setup
+# A demo release under $(BUILD)/demo, and the installer started in it (under Xvfb without a display).
+demo:
+	BUILD=$(BUILD) scripts/demo
+
+# A Debian package of the program in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	@bench/run

@@ -79,6 +79,7 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
     EntryParams params;
     params.unpackedSize = unpackedSize;
     params.dictionarySize = 64u << 10;
+    params.algorithmVersion = unpackVersion == 70 ? 1 : 0;
     Result res = decoder->decode(in, out, params);
     if (res == Result::UnknownFormat) {
         r.state = ERAR_UNKNOWN_FORMAT;

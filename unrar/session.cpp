@@ -267,6 +267,7 @@ int Session::decode(const Entry& e, EntryOutput& out) {
     params.unpackedSize = e.unpackedSizeUnknown ? UINT64_MAX : e.unpackedSize;
     params.dictionarySize = e.dictionarySize;
     params.solid = e.solid;
+    params.algorithmVersion = e.unpackVersion == 70 ? 1 : 0;
     Result r = decoder->decode(*in, out, params);
     if (r != Result::Ok && inputError_ != 0) return inputError_;
     switch (r) {
