@@ -1,0 +1,126 @@
+#include <filesystem>
+
+#include "file_search.h"
+#include "main_window_fixture.h"
+
+namespace installertest {
+namespace {
+
+std::string LastEnumerated(const std::string& mask) {
+    std::string last;
+    vcl::TSearchRec found;
+    if (vcl::FindFirst(mask, vcl::faArchive, found) == 0) {
+        do last = found.Name;
+        while (vcl::FindNext(found) == 0);
+    }
+    return last;
+}
+
+TEST_F(MainWindowTest, InstallRunsOnceOnTheLastArchiveIntoTmp) {
+    for (const char* name : {"a.rar", "B.RAR", "c.Rar"}) {
+        rartest::ArchiveSpec spec;
+        spec.entries.push_back(Entry(std::string("from-") + name, name));
+        WriteArchive(name, spec);
+    }
+    WriteRelease("file_id.diz", "Release\r\n");
+    auto form = Start();
+    const std::string last = LastEnumerated("*.rar");
+    ASSERT_FALSE(last.empty());
+    vcl::ChDir(drive.Path());  // browsing elsewhere before INSTALL
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(Extracted(), std::vector<std::string>{"from-" + last});
+    EXPECT_EQ(Contents(Target() + "/from-" + last), last);
+    EXPECT_EQ(form->RAR->ArchiveName, last);
+    EXPECT_EQ(vcl::GetCurrentDir(), Release());
+    EXPECT_TRUE(dialogs.Requests.empty());
+    EXPECT_TRUE(beeps.empty());  // INSTALL gives no beep
+    EXPECT_EQ(form->ccGraphicButton1->CurrentButton(), 3);
+    // Back to the idle look, with the last entry's name and bar kept.
+    EXPECT_TRUE(form->Header->Visible());
+    EXPECT_FALSE(form->ProgressBar->Visible());
+    EXPECT_FALSE(form->label1->Visible());
+    EXPECT_EQ(form->label1->Caption(), "from-" + last);
+    EXPECT_EQ(form->Header->Caption(), "Release");
+}
+
+TEST_F(MainWindowTest, InstallShowsRunningLookDuringRun) {
+    rartest::ArchiveSpec spec;
+    spec.entries.push_back(Entry("x", "data"));
+    WriteArchive("r.rar", spec);
+    auto form = Start();
+    std::vector<bool> look;
+    AtEntry = [&](TForm1& f) {
+        look = {f.Header->Visible(), f.ProgressBar->Visible(), f.label1->Visible(), f.Running()};
+    };
+    form->ccGraphicButton1->Click();
+    EXPECT_EQ(look, (std::vector<bool>{false, true, true, true}));
+    EXPECT_FALSE(form->Running());
+}
+
+TEST_F(MainWindowTest, InstallWithoutArchiveOnlyPressesTheButton) {
+    WriteRelease("notes.txt", "x");
+    std::filesystem::create_directory(Release() + "/dir.rar");
+    auto form = Start();
+    const std::string label = form->label1->Caption();
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_TRUE(dialogs.Requests.empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(form->ccGraphicButton1->CurrentButton(), 3);
+    EXPECT_TRUE(form->Header->Visible());
+    EXPECT_FALSE(form->ProgressBar->Visible());
+    EXPECT_FALSE(form->label1->Visible());
+    EXPECT_EQ(form->label1->Caption(), label);
+    EXPECT_EQ(form->RAR->ArchiveName, "C:\\!\\A.RAR");
+    EXPECT_TRUE(Extracted().empty());
+}
+
+TEST_F(MainWindowTest, InstallWithStartDirectoryGoneShowsTheErrorBoxOnly) {
+    rartest::ArchiveSpec spec;
+    spec.entries.push_back(Entry("x", "data"));
+    WriteArchive("r.rar", spec);
+    auto form = Start();
+    vcl::ChDir(drive.Path());
+    const std::string current = vcl::GetCurrentDir();
+    std::filesystem::remove_all(Release());
+
+    form->ccGraphicButton1->Click();
+
+    ASSERT_EQ(dialogs.Requests.size(), 1u);
+    EXPECT_EQ(dialogs.Requests[0].Text, "File not found.");
+    EXPECT_EQ(dialogs.Requests[0].Icon, vcl::TDialogIcon::Stop);
+    EXPECT_EQ(vcl::GetCurrentDir(), current);
+    EXPECT_TRUE(form->Header->Visible());
+    EXPECT_FALSE(form->ProgressBar->Visible());
+    EXPECT_FALSE(form->Running());
+    EXPECT_EQ(form->RAR->ArchiveName, "C:\\!\\A.RAR");
+    EXPECT_EQ(form->ccGraphicButton1->CurrentButton(), 3);
+}
+
+TEST_F(MainWindowTest, ExitDuringRunEndsTheProgramOnlyAfterTheRun) {
+    rartest::ArchiveSpec spec;
+    spec.entries.push_back(Entry("first", "1"));
+    spec.entries.push_back(Entry("second", "2"));
+    WriteArchive("r.rar", spec);
+    auto form = Start();
+    form->Show();
+    std::vector<bool> visibleAfterExit;
+    AtEntry = [&](TForm1& f) {
+        if (f.label1->Caption() == "first") f.ccGraphicButton4->Click();
+        else visibleAfterExit.push_back(f.Visible());
+    };
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(visibleAfterExit, std::vector<bool>{true});
+    EXPECT_EQ(Extracted(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(vcl::Application->Terminated());
+    EXPECT_FALSE(beeps.empty());
+    EXPECT_EQ(form->ccGraphicButton4->CurrentButton(), 3);
+}
+
+}  // namespace
+}  // namespace installertest

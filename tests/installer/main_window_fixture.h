@@ -1,0 +1,131 @@
+// A release directory under a drive C: of its own, the main window started in it, and a record of
+// every box, beep and step of a run, in the order they happened.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "application.h"
+#include "current_dir.h"
+#include "dialogs.h"
+#include "gbutton.h"
+#include "drives.h"
+#include "label.h"
+#include "progress_bar.h"
+#include "rar_writer.h"
+#include "recording_presenter.h"
+#include "temp_dir.h"
+#include "unit1.h"
+
+namespace installertest {
+
+// Adds each box to the run's log and lets a test act while the box is open.
+class LoggingPresenter : public vcltest::RecordingPresenter {
+public:
+    explicit LoggingPresenter(std::vector<std::string>& log) : log_(log) {}
+    int Present(const vcl::DialogRequest& request) override {
+        log_.push_back("box " + request.Text);
+        if (WhileOpen) WhileOpen(request);
+        return RecordingPresenter::Present(request);
+    }
+    std::function<void(const vcl::DialogRequest&)> WhileOpen;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        vcl::SetDriveRoots({drive.Path()});
+        std::filesystem::create_directory(Release());
+        std::filesystem::create_directory(Target());  // "c:\tmp", the target until OK is pressed
+        previousBeep_ = vcl::SetMessageBeepHook([this](unsigned int type) { beeps.push_back(type); });
+    }
+    ~MainWindowTest() override { vcl::SetMessageBeepHook(previousBeep_); }
+
+    std::string Release() const { return drive / "release"; }
+    std::string Target() const { return drive / "tmp"; }
+
+    void WriteArchive(const std::string& name, const rartest::ArchiveSpec& spec) {
+        rartest::writeArchive(Release() + "/" + name, spec);
+    }
+    void WriteRelease(const std::string& name, const std::string& bytes) {
+        std::ofstream(Release() + "/" + name, std::ios::binary) << bytes;
+    }
+
+    // The program started in the release directory; the run's entries, data blocks and boxes are
+    // logged with what the bar and the status label show after the window's handler has run.
+    std::unique_ptr<TForm1> Start() {
+        vcl::ChDir(Release());
+        auto form = std::make_unique<TForm1>(nullptr);
+        TForm1* f = form.get();
+        auto extracting = f->RAR->OnExtracting;
+        f->RAR->OnExtracting = [this, f, extracting](vcl::TObject* s, const RARHeaderData& h) {
+            extracting(s, h);
+            log.push_back("entry " + f->label1->Caption() + " " + Bar(*f));
+            if (AtEntry) AtEntry(*f);
+        };
+        auto data = f->RAR->OnProcessData;
+        f->RAR->OnProcessData = [this, f, data](vcl::TObject* s, unsigned char* a, int n, std::int64_t p) {
+            const int result = data(s, a, n, p);
+            log.push_back("data " + Bar(*f));
+            if (AtData) AtData(*f);
+            return result;
+        };
+        return form;
+    }
+
+    static std::string Bar(const TForm1& f) {
+        return std::to_string(f.ProgressBar->Min()) + ".." + std::to_string(f.ProgressBar->Max()) + "@" +
+               std::to_string(f.ProgressBar->Position());
+    }
+
+    static void Handle(const std::function<void()>& handler) { vcl::Dispatch(handler); }
+
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& r : dialogs.Requests) texts.push_back(r.Text);
+        return texts;
+    }
+
+    std::vector<std::string> Extracted() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Target()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static std::string Contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    vcltest::TempDir drive;
+    std::vector<std::string> log;
+    LoggingPresenter dialogs{log};
+    std::vector<unsigned int> beeps;
+    std::function<void(TForm1&)> AtEntry;
+    std::function<void(TForm1&)> AtData;
+
+private:
+    vcl::BeepHook previousBeep_;
+};
+
+inline rartest::EntrySpec Entry(const std::string& name, const std::string& data) {
+    rartest::EntrySpec e;
+    e.name = name;
+    e.data = data;
+    return e;
+}
+
+}  // namespace installertest

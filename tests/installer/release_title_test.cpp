@@ -1,0 +1,47 @@
+#include <filesystem>
+
+#include "main_window_fixture.h"
+
+namespace installertest {
+namespace {
+
+struct TitleCase {
+    const char* what;
+    const char* fileId;  // null: no file_id.diz
+    std::string title;
+};
+
+class ReleaseTitleTest : public MainWindowTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(ReleaseTitleTest, HeaderShowsFirstLineWidened) {
+    if (GetParam().fileId) WriteRelease("file_id.diz", GetParam().fileId);
+    auto form = Start();
+    EXPECT_EQ(form->Header->Caption(), GetParam().title);
+    EXPECT_EQ(form->Header->Width(), 337);
+    EXPECT_TRUE(dialogs.Requests.empty());
+    EXPECT_EQ(StartDir, Release());
+    EXPECT_EQ(DestDir, "c:\\tmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReleaseTitleTest,
+    ::testing::Values(TitleCase{"Missing", nullptr, "Cant locate file_id.diz"},
+                      TitleCase{"BlanksTrimmed", "  Two  words   \r\nsecond\r\n", "Two  words"},
+                      TitleCase{"TabKept", "\tTabbed \r\n", "\tTabbed"},
+                      TitleCase{"TenLines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", "1"},
+                      TitleCase{"LineFeedsOnly", "one\ntwo\n", "one\ntwo\n"},
+                      TitleCase{"CtrlZEndsText", "Title\x1A" "after", "Title"},
+                      TitleCase{"AmpersandUnescaped", "Rock & Roll\r\n", "Rock & Roll"},
+                      TitleCase{"BlankOnly", "   \r\nsecond", ""},
+                      TitleCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MainWindowTest, DirectoryNamedFileIdIsNotTheTitle) {
+    std::filesystem::create_directory(Release() + "/file_id.diz");
+    auto form = Start();
+    EXPECT_EQ(form->Header->Caption(), "Cant locate file_id.diz");
+    EXPECT_EQ(form->Header->Width(), 337);
+}
+
+}  // namespace
+}  // namespace installertest
