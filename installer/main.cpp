@@ -1,22 +1,20 @@
-// Program entry until the main window exists: the application object and an empty black window.
-#include <QApplication>
-#include <QPalette>
-#include <QWidget>
-
+// Program entry: the application object, the three windows (the info viewer and the About window
+// hidden), then the message loop until a quit request.
 #include "application.h"
+#include "gbutton_class.h"
+#include "rararc_class.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
 
 int main() {
     vcl::TApplication app;
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Zandri Installer 1998"));
-    window.setFixedSize(401, 349);
-    QPalette black = window.palette();
-    black.setColor(QPalette::Window, Qt::black);
-    window.setPalette(black);
-    window.setAutoFillBackground(true);
-    window.show();
-    // Closing the window ends the program, as closing the main window will.
-    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, [&app] { app.Terminate(); });
+    gbutton::RegisterClasses();
+    rararc::RegisterTRAR();
+    app.Make<TForm1>();
+    app.Make<TForm2>();
+    app.Make<TForm3>();
+    Form1->Show();
     app.Run();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "archivesession.h"
+#include "current_dir.h"
 
 namespace rararc {
 
@@ -59,12 +60,13 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         return false;
     }
     ActiveRun active(this);
-    std::string arcName = ArchiveName;
+    // The library gets native names: the Windows form ("c:\tmp") goes through the drive table.
+    std::string arcName = vcl::ResolvePath(ArchiveName);
     auto records = OpenRecords(arcName, RAR_OM_EXTRACT);
     ArchiveHandle handle(RAROpenArchive(&records->open));
     records->comment.Size = static_cast<std::int32_t>(records->open.CmtSize);
     // Taken now: a handler that changes TargetDir does not move the run in progress.
-    std::string destination = extracting ? TargetDir : std::string();
+    std::string destination = extracting ? vcl::NativePath(TargetDir) : std::string();
     char* destPath = destination.empty() ? nullptr : destination.data();
     if (records->open.OpenResult != 0) {
         handle.Close();
@@ -143,7 +145,7 @@ void TRAR::List() {
         return;
     }
     ActiveRun active(this);
-    std::string arcName = ArchiveName;
+    std::string arcName = vcl::ResolvePath(ArchiveName);
     auto records = OpenRecords(arcName, RAR_OM_LIST);
     ArchiveHandle handle(RAROpenArchive(&records->open));
     records->comment.Size = static_cast<std::int32_t>(records->open.CmtSize);

@@ -72,10 +72,10 @@ public:
 
 protected:
     // Names a handler of this form for the description's event bindings.
-    template <class Form, class... Args>
-    void Handler(const std::string& name, void (Form::*method)(Args...)) {
+    template <class Form, class R, class... Args>
+    void Handler(const std::string& name, R (Form::*method)(Args...)) {
         Form* self = static_cast<Form*>(this);
-        handlers_.Add(name, std::function<void(Args...)>([self, method](Args... args) { (self->*method)(args...); }));
+        handlers_.Add(name, std::function<R(Args...)>([self, method](Args... args) { return (self->*method)(args...); }));
     }
     // Names a field that the description's component of that name fills.
     template <class T>

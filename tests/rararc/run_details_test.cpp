@@ -197,6 +197,16 @@ TEST_F(Run, TargetDirTakenAtStart) {
                                   "ProcessFile(2,/first,null)", "ReadHeader", "Close"}));
 }
 
+TEST_F(Run, WindowsNamesReachTheLibraryNative) {
+    fake::Reset({{.headers = {{.name = "a"}}}, {}});
+    rar.ArchiveName = "c:\\!\\A.RAR";
+    rar.TargetDir = "C:\\rartest1";
+    rar.Extract();
+    rar.List();
+    EXPECT_EQ(fake::Log(), (Lines{"Open(/!/A.RAR,1)", "ReadHeader", "ProcessFile(2,/rartest1,null)", "ReadHeader",
+                                  "Close", "Open(/!/A.RAR,0)", "ReadHeader", "Close"}));
+}
+
 TEST_F(Run, RecordsReachHandlersUnchanged) {
     fake::Reset({{.headers = {{.name = "huge", .flags = RHDF_SOLID, .unpSize = 5, .unpSizeHigh = 2}}}});
     RARHeaderData seen{};

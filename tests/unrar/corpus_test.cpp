@@ -14,19 +14,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether every entry is stored and none is encrypted (listing only).
-bool allStoredPlain(const std::string& archive) {
+// Whether every entry is stored (listing only); encrypted ones count only when a password is known.
+bool allStored(const std::string& archive, const std::string& password) {
     std::string name = archive;
     RAROpenArchiveData open{};
     open.ArcName = name.data();
     HANDLE h = RAROpenArchive(&open);
     if (!h) return false;
+    std::string pw = password;
+    if (!pw.empty()) RARSetPassword(h, pw.data());
     RARHeaderData header{};
     bool any = false, stored = true;
     int rc;
     while ((rc = RARReadHeader(h, &header)) == 0) {
         any = true;
-        if (!(header.Flags & RHDF_DIRECTORY) && (header.Method != 0x30 || (header.Flags & RHDF_ENCRYPTED)))
+        if (!(header.Flags & RHDF_DIRECTORY) && (header.Method != 0x30 || ((header.Flags & RHDF_ENCRYPTED) && password.empty())))
             stored = false;
         RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
     }
@@ -41,7 +43,7 @@ TEST(Corpus, StoredArchivesExtractAsTheManifestExpects) {
     int checked = 0;
     for (const CorpusCase& c : loadManifest()) {
         const Json& expect = c.record["expect"];
-        if (expect.isNull() || !allStoredPlain(corpusPath(c.archive))) continue;
+        if (expect.isNull() || !allStored(corpusPath(c.archive), c.password)) continue;
         SCOPED_TRACE(c.archive);
         TempDir dir;
         RunResult r = runArchive(corpusPath(c.archive), RAR_EXTRACT, dir.path(),

@@ -1,5 +1,5 @@
-// The RAR 5 archives of the shared corpus through the C API: each plain one that the manifest has
-// an answer for extracts exactly to it, testing agrees, and solid ones also test right when their
+// The RAR 5 archives of the shared corpus through the C API: each one that the manifest has an
+// answer for extracts exactly to it (encrypted ones with the manifest's password), testing agrees, and solid ones also test right when their
 // first entries are skipped.
 #include <gtest/gtest.h>
 #include <libdeflate.h>
@@ -17,17 +17,19 @@ using namespace rartest;
 
 namespace {
 
-// Archives whose answer turns on how the engine reads odd header extra records, not on the data.
+// Archives whose answer turns on how the engine reads their headers, not on the data.
 const std::set<std::string> kHeaderCases = {
     "libarchive/test_read_format_rar5_invalid_hash_valid_htime_exfld.rar",
     "libarchive/test_read_format_rar5_only_crypt_exfld.rar",
     "libarchive/test_read_format_rar5_unsupported_exfld.rar",
+    // Encrypted headers: the password must come before the first header, which runArchive does not do.
+    "rarfile/rar5-hpsw.rar",
 };
 
-std::vector<CorpusCase> plainRar5Cases() {
+std::vector<CorpusCase> rar5Cases() {
     std::vector<CorpusCase> out;
     for (CorpusCase& c : loadManifest()) {
-        if (c.archive.find("rar5") == std::string::npos || !c.password.empty()) continue;
+        if (c.archive.find("rar5") == std::string::npos) continue;
         if (kHeaderCases.count(c.archive)) continue;
         if (c.record["expect"].isNull()) continue;
         out.push_back(std::move(c));
@@ -57,7 +59,7 @@ struct TestRun {
 };
 
 // Tests every entry after the first `skip` ones, which are skipped.
-TestRun testArchive(const std::string& archive, int skip) {
+TestRun testArchive(const std::string& archive, int skip, const std::string& password) {
     TestRun run;
     std::string name = archive;
     RAROpenArchiveData open{};
@@ -75,6 +77,8 @@ TestRun testArchive(const std::string& archive, int skip) {
         if (header.Flags & RHDF_SOLID) run.solid = true;
         g_current = Tested{};
         bool test = run.entries++ >= skip;
+        std::string pw = password;
+        if (!pw.empty()) RARSetPassword(h, pw.data());
         int code = RARProcessFile(h, test ? RAR_TEST : RAR_SKIP, nullptr, nullptr);
         if (code != ERAR_SUCCESS) {
             run.failures.push_back(std::string(header.FileName) + ": " + std::to_string(code));
@@ -99,13 +103,14 @@ FileSums only(const FileSums& all, const FileSums& names) {
 
 TEST(Rar50Corpus, ExtractsAsTheManifestExpectsAndTestingAgrees) {
     if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
-    std::vector<CorpusCase> cases = plainRar5Cases();
+    std::vector<CorpusCase> cases = rar5Cases();
     ASSERT_FALSE(cases.empty());
     for (const CorpusCase& c : cases) {
         SCOPED_TRACE(c.archive);
         FileSums want = expectedFiles(c);
         TempDir dir;
-        RunResult extracted = runArchive(corpusPath(c.archive), RAR_EXTRACT, dir.path());
+        RunResult extracted = runArchive(corpusPath(c.archive), RAR_EXTRACT, dir.path(),
+                                          c.password.empty() ? nullptr : c.password.c_str());
         EXPECT_EQ(extracted.endCode, ERAR_END_ARCHIVE);
         for (const auto& e : extracted.entries) {
             if (want.count(e.name)) {
@@ -114,7 +119,7 @@ TEST(Rar50Corpus, ExtractsAsTheManifestExpectsAndTestingAgrees) {
         }
         EXPECT_EQ(filesBelow(dir.path()), want);
 
-        TestRun tested = testArchive(corpusPath(c.archive), 0);
+        TestRun tested = testArchive(corpusPath(c.archive), 0, c.password);
         EXPECT_EQ(tested.endCode, ERAR_END_ARCHIVE);
         EXPECT_EQ(only(tested.files, want), want);
     }
@@ -123,14 +128,14 @@ TEST(Rar50Corpus, ExtractsAsTheManifestExpectsAndTestingAgrees) {
 TEST(Rar50Corpus, SolidArchivesTestRightAfterSkippedEntries) {
     if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
     int solid = 0;
-    for (const CorpusCase& c : plainRar5Cases()) {
-        TestRun all = testArchive(corpusPath(c.archive), 0);
+    for (const CorpusCase& c : rar5Cases()) {
+        TestRun all = testArchive(corpusPath(c.archive), 0, c.password);
         if (!all.solid || all.entries < 2) continue;
         ++solid;
         SCOPED_TRACE(c.archive);
         // Skipped entries of a solid archive are still unpacked: later ones depend on them.
         for (int skip = 1; skip < all.entries; ++skip) {
-            TestRun rest = testArchive(corpusPath(c.archive), skip);
+            TestRun rest = testArchive(corpusPath(c.archive), skip, c.password);
             EXPECT_EQ(rest.failures, std::vector<std::string>{}) << "skipping " << skip;
             EXPECT_FALSE(rest.files.empty()) << "skipping " << skip;
             for (const auto& [name, sums] : rest.files) EXPECT_EQ(sums, all.files[name]) << name;

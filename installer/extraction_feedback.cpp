@@ -1,0 +1,70 @@
+// What the main window shows and answers while the archive component runs.
+#include <cstring>
+
+#include "application.h"
+#include "dialogs.h"
+#include "label.h"
+#include "progress_bar.h"
+#include "archive_password.h"
+#include "progress_scale.h"
+#include "unit1.h"
+
+namespace {
+
+// The text of a fixed-size, zero-terminated name field.
+std::string NameOf(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+std::int64_t UnpackedSize(const RARHeaderData& header) {
+    return static_cast<std::int64_t>((std::uint64_t{header.UnpSizeHigh} << 32) | header.UnpSize);
+}
+
+void PumpMessages() {
+    if (vcl::Application) vcl::Application->ProcessMessages();
+}
+
+}  // namespace
+
+void TForm1::SetProgress(std::int64_t position) { ProgressBar->SetPosition(ScaledProgress(position, entrySize_)); }
+
+void TForm1::RARExtracting(vcl::TObject*, const RARHeaderData& eFile) {
+    label1->SetCaption(NameOf(eFile.FileName, sizeof eFile.FileName));
+    entrySize_ = UnpackedSize(eFile);
+    ProgressBar->SetMin(0);
+    ProgressBar->SetPosition(0);
+    ProgressBar->SetMax(ScaledProgress(entrySize_, entrySize_));
+    PumpMessages();
+}
+
+int TForm1::RARProcessData(vcl::TObject*, unsigned char*, int, std::int64_t Position) {
+    SetProgress(Position);
+    PumpMessages();
+    return 1;
+}
+
+void TForm1::RARExtract(vcl::TObject*, const RARHeaderData&, bool) {}
+
+int TForm1::VolumeChange(vcl::TObject*, char* ArcName, int Mode) {
+    if (Mode != RAR_VOL_ASK) return 1;
+    // OK looks for the volume again; Cancel gives up on it, which ends the run.
+    int answer = vcl::MessageDlg("Insert disk with " + std::string(ArcName), vcl::TMsgDlgType::mtInformation,
+                                 vcl::mbOK | vcl::mbCancel);
+    return answer == vcl::mrOk ? 1 : -1;
+}
+
+void TForm1::RARComment(vcl::TObject*, const rararc::TComment&) {
+    vcl::MessageDlg("Comment present", vcl::TMsgDlgType::mtInformation, vcl::mbOK);
+}
+
+void TForm1::RARError(vcl::TObject*, int Error) {
+    vcl::MessageDlg(rararc::TRAR::GetErrorText(Error), vcl::TMsgDlgType::mtError, vcl::mbOK);
+}
+
+void TForm1::RARReqPassword(vcl::TObject*, const RARHeaderData& eFile, std::string& Password) {
+    vcl::MessageDlg("Password required by " + NameOf(eFile.FileName, sizeof eFile.FileName),
+                    vcl::TMsgDlgType::mtInformation, vcl::mbOK);
+    Password = ArchivePassword();
+}
+
+void TForm1::RARTested(vcl::TObject*, const RARHeaderData&, bool) { PumpMessages(); }
+
+void TForm1::RARListFile(vcl::TObject*, const RARHeaderData&) { PumpMessages(); }
