@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# setup_e2e.sh SETUP DEMO_RELEASE ARTEFACTS: the real installer under Xvfb in a release directory,
+# driven by the mouse at its controls' places: the directory list and OK choose the target,
+# INSTALL extracts the release there, INFO and ABOUT open their windows, EXIT ends the program.
+# Leaves main-window.png (and failure.png, setup.log) in ARTEFACTS. Exit 77: skipped.
+set -euo pipefail
+
+setup=$(readlink -f "$1") demo_release=$(readlink -f "$2") artefacts=$(readlink -m "$3")
+for tool in xvfb-run xdotool xwininfo import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is missing (Debian: xvfb xauth xdotool x11-utils imagemagick)"
+    exit 77
+  fi
+done
+if [ -z "${ZANDRI_E2E_UNDER_XVFB:-}" ]; then
+  export ZANDRI_E2E_UNDER_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+# shellcheck source=../../scripts/lib/x11_drive.sh
+source "$(dirname "$0")/../../scripts/lib/x11_drive.sh"
+unset QT_QPA_PLATFORM
+
+# The target is the release's parent, /tmp/zandri-e2e.*. The list shows the folders from "/" down
+# to the release, which has no subfolders, scrolled so that the release is on the last full row:
+# its parent is on the top row.
+work=$(mktemp -d /tmp/zandri-e2e.XXXXXX)
+expected=$(mktemp -d /tmp/zandri-e2e-expected.XXXXXX)
+release=$work/release
+pid=
+finish() {
+  local rc=$?
+  if [ "$rc" -ne 0 ]; then
+    import -window root "$artefacts/failure.png" 2>/dev/null || true
+    echo "failure screenshot: $artefacts/failure.png" >&2
+  fi
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work" "$expected"
+  exit "$rc"
+}
+trap finish EXIT
+
+mkdir -p "$artefacts"
+rm -f "$artefacts/failure.png"
+"$demo_release" "$release" "$expected/tree" >/dev/null
+(cd "$release" && exec "$setup") >"$artefacts/setup.log" 2>&1 &
+pid=$!
+
+wait_until 30 "the main window" window_is_visible "$MAIN_CAPTION"
+main=$(visible_window "$MAIN_CAPTION")
+cwd_is "$pid" "$release"
+
+step() { echo "-- $*"; }
+
+step "double click the list's top row, then OK"
+click_at "$main" "$(dirlist_row_at 0)" 2
+wait_until 10 "the list to open $work" cwd_is "$pid" "$work"
+click_at "$main" "$OK_AT"
+
+step "INSTALL"
+click_at "$main" "$INSTALL_AT"
+wait_until 60 "the archive's files in $work" tree_matches "$expected/tree" "$work"
+# INSTALL runs in the start directory and stays there.
+wait_until 10 "the start directory to be current again" cwd_is "$pid" "$release"
+[ -x "$work/bin/start.sh" ] || { echo "bin/start.sh lost its execute permission" >&2; exit 1; }
+import -window "$main" "$artefacts/main-window.png"
+
+step "INFO and the viewer's OK"
+click_at "$main" "$INFO_AT"
+wait_until 10 "the info viewer" window_is_visible "$VIEWER_CAPTION"
+viewer=$(visible_window "$VIEWER_CAPTION")
+xwininfo -id "$viewer" | grep -E 'Absolute|Width|Height'
+click_at "$viewer" "$VIEWER_OK_AT"
+wait_until 10 "the info viewer to close" window_is_gone "$VIEWER_CAPTION"
+
+step "ABOUT and its OK"
+click_at "$main" "$ABOUT_AT"
+wait_until 10 "the About window" window_is_visible "$ABOUT_CAPTION"
+about=$(visible_window "$ABOUT_CAPTION")
+xwininfo -id "$about" | grep -E 'Absolute|Width|Height'
+click_at "$about" "$ABOUT_OK_AT"
+wait_until 10 "the About window to close" window_is_gone "$ABOUT_CAPTION"
+
+step "EXIT"
+click_at "$main" "$EXIT_AT"
+wait_until 20 "the program to end" process_ended "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || { echo "Setup ended with $status" >&2; exit 1; }
+echo "screenshot: $artefacts/main-window.png"
