@@ -241,7 +241,9 @@ Decoder* Session::decoderFor(const Entry& e, int& error) {
         error = ERAR_UNKNOWN_FORMAT;
         return nullptr;
     }
-    int version = e.unpackVersion == 70 ? 50 : e.unpackVersion;
+    // One decoder per format, so a solid run that mixes its versions (2.0 and 2.6, 5.0 and 7.0)
+    // keeps its state.
+    int version = e.unpackVersion == 70 ? 50 : e.unpackVersion == 26 ? 20 : e.unpackVersion;
     auto& slot = decoders_[version];
     if (!slot) slot = makeDecoder(version);
     if (!slot) error = ERAR_UNKNOWN_FORMAT;

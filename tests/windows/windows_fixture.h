@@ -1,0 +1,62 @@
+// The three windows built as at start-up, in a fresh start directory, with dialogs recorded and
+// beeps counted.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs.h"
+#include "gbutton.h"
+#include "image.h"
+#include "memo.h"
+#include "recording_presenter.h"
+#include "temp_dir.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+
+namespace windowstest {
+
+struct Windows {
+    // info: the info file's name and bytes, or nothing for a start directory without one.
+    explicit Windows(std::optional<std::pair<std::string, std::string>> info = std::nullopt) {
+        if (info) dir.Write(info->first, info->second);
+        std::filesystem::current_path(dir.Path());
+        previousBeep = vcl::SetMessageBeepHook([this](unsigned int type) {
+            if (type == 0xFFFFFFFF) ++beeps;
+        });
+        form1 = std::make_unique<TForm1>(nullptr);
+        startRequests = dialogs.Requests.size();
+        form2 = std::make_unique<TForm2>(nullptr);
+        form3 = std::make_unique<TForm3>(nullptr);
+    }
+    ~Windows() {
+        form3.reset();
+        form2.reset();
+        form1.reset();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Form3 = nullptr;
+        vcl::SetMessageBeepHook(previousBeep);
+    }
+
+    // The requests the viewer's creation made.
+    std::vector<vcl::DialogRequest> ViewerRequests() const {
+        return {dialogs.Requests.begin() + static_cast<std::ptrdiff_t>(startRequests), dialogs.Requests.end()};
+    }
+
+    vcltest::TempDir dir;
+    vcltest::RecordingPresenter dialogs;
+    int beeps = 0;
+    vcl::BeepHook previousBeep;
+    std::size_t startRequests = 0;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm3> form3;
+};
+
+}  // namespace windowstest
