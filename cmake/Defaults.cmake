@@ -2,7 +2,10 @@
 function(zandri_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
   if(ZANDRI_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # GCC 12 reports bogus out-of-bounds accesses once the sanitizers' checks are inlined; the
+    # sanitizers themselves catch the real ones at run time.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+                           -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
