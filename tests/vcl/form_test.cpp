@@ -2,6 +2,7 @@
 #include "form.h"
 #include "label.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -71,7 +72,7 @@ TEST(Form, ScrollBarsAppearWhenTheWindowIsSmallerThanItsControls) {
     auto* scroll = form.Window()->findChild<QScrollArea*>();
     EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
     form.Window()->resize(120, 80);
-    QTest::qWait(0);
+    QCoreApplication::processEvents();  // the resize is laid out by a posted event
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
     EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_EQ(far.BoundsRect(), Rect(250, 150, 290, 170));
