@@ -5,7 +5,7 @@
 
 namespace unrar::crypt {
 
-std::size_t AesInput::read(std::uint8_t* dst, std::size_t n) {
+std::size_t BlockInput::read(std::uint8_t* dst, std::size_t n) {
     std::size_t given = 0;
     while (given < n) {
         if (pos_ == end_) {
@@ -16,7 +16,7 @@ std::size_t AesInput::read(std::uint8_t* dst, std::size_t n) {
             // the end of its data and reports the entry as damaged.
             end_ = got & ~std::size_t{15};
             pos_ = 0;
-            aes_->decrypt(buf_.data(), end_);
+            cipher_->decrypt(buf_.data(), end_);
             if (end_ == 0) break;
         }
         std::size_t take = std::min(n - given, end_ - pos_);

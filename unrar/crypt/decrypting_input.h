@@ -1,24 +1,25 @@
-// Packed input read through a cipher: AES-CBC in whole 16-byte blocks, or the RAR 1.5 stream cipher.
+// Packed input read through a cipher: a block cipher (AES-CBC, RAR 2.0) in whole 16-byte blocks, or
+// the RAR 1.5 stream cipher.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
-#include "aes_cbc.h"
+#include "block_decryptor.h"
 #include "cipher15.h"
 #include "decoder.h"
 
 namespace unrar::crypt {
 
-class AesInput : public PackedInput {
+class BlockInput : public PackedInput {
 public:
-    AesInput(PackedInput& raw, std::unique_ptr<AesCbcDecryptor> aes) : raw_(raw), aes_(std::move(aes)) {}
+    BlockInput(PackedInput& raw, std::unique_ptr<BlockDecryptor> cipher) : raw_(raw), cipher_(std::move(cipher)) {}
     std::size_t read(std::uint8_t* dst, std::size_t n) override;
 
 private:
     PackedInput& raw_;
-    std::unique_ptr<AesCbcDecryptor> aes_;
+    std::unique_ptr<BlockDecryptor> cipher_;
     std::array<std::uint8_t, 1 << 16> buf_{};
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

@@ -1,6 +1,8 @@
-// The engine's decryptors: RAR 1.5's stream cipher, AES-128 of RAR 3.x and AES-256 of RAR 5.0.
+// The engine's decryptors: the ciphers of RAR 1.5 and 2.0, AES-128 of RAR 3.x and AES-256 of RAR 5.0.
 #include <openssl/crypto.h>
 
+#include "crypt/aes_cbc.h"
+#include "crypt/cipher20.h"
 #include "crypt/decrypting_input.h"
 #include "crypt/key_cache.h"
 #include "decryptor.h"
@@ -24,7 +26,7 @@ public:
     ~AesEntryDecryptor() override { OPENSSL_cleanse(key_.data(), key_.size()); }
 
     std::unique_ptr<PackedInput> wrap(PackedInput& raw) override {
-        return std::make_unique<crypt::AesInput>(raw, std::make_unique<AesCbcDecryptor>(key_.data(), keyBytes_, iv_.data()));
+        return std::make_unique<crypt::BlockInput>(raw, std::make_unique<AesCbcDecryptor>(key_.data(), keyBytes_, iv_.data()));
     }
 
 private:
@@ -60,6 +62,17 @@ public:
 
 private:
     crypt::Rar15Cipher cipher_;
+};
+
+class Rar20EntryDecryptor : public EntryDecryptor {
+public:
+    explicit Rar20EntryDecryptor(std::string_view password) : cipher_(password) {}
+    std::unique_ptr<PackedInput> wrap(PackedInput& raw) override {
+        return std::make_unique<crypt::BlockInput>(raw, std::make_unique<crypt::Rar20Cipher>(cipher_));
+    }
+
+private:
+    crypt::Rar20Cipher cipher_;
 };
 
 class AesHeaderDecryptor : public HeaderDecryptor {
@@ -104,8 +117,9 @@ std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, st
         }
         case CryptMethod::Rar15:
             return std::make_unique<Rar15EntryDecryptor>(password);
-        case CryptMethod::Rar13:
         case CryptMethod::Rar20:
+            return std::make_unique<Rar20EntryDecryptor>(password);
+        case CryptMethod::Rar13:
         case CryptMethod::None:
             break;
     }

@@ -1,6 +1,7 @@
 target_sources(unrar PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/aes_cbc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cipher15.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cipher20.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crc_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/decrypting_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/decryptors.cpp

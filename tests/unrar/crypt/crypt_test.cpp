@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "crypt/aes_cbc.h"
 #include "crypt/cipher15.h"
+#include "crypt/cipher20.h"
 #include "crypt/kdf30.h"
 #include "crypt/kdf50.h"
 #include "crypt/utf16.h"
@@ -59,6 +61,34 @@ TEST(Rar30Key, DecryptsAnEncryptedHeader) {
     EXPECT_EQ(block[5], 43);
 }
 
+// Salts and last blocks of archives whose headers were encrypted with passwords of 1 to 16
+// characters (published as password-recovery test vectors): each must decrypt to the end-of-archive
+// header, CRC 0x3dc4, type 0x7b, flags 0x4000, size 7.
+TEST(Rar30Key, DecryptsEndOfArchiveHeadersForPasswordsOfManyLengths) {
+    struct Case {
+        const char* password;
+        const char* salt;
+        const char* block;
+    };
+    const Case cases[] = {
+        {"@", "7ce241baa2bd521b", "f2b26d76424efa351c728b321671d074"},
+        {"ow", "ea0ea55ce549c8ab", "cf89099c620fcc244bdcbae55a616e76"},
+        {"test", "b109105f5fe0b899", "d4f96690b1a8fe1f120b0290a85a2121"},
+        {"7777777", "7e52d3eba9bad316", "f2fe986ed266c6617c48d04a429cf2e3"},
+        {"twelve121212", "5fa43f823a60da63", "88c0840d0bd98844173d35f867558ec2"},
+        {"Boustrophedon", "345f5f573a077ad7", "638e388817cc7851e313406fd77730b9"},
+        {"subconsciousness", "4768100a172fa2b6", "48edcb5283ee2e4f0e8edb25d0d85eaa"},
+    };
+    const auto endOfArchive = hex("c43d7b00400700");
+    for (const auto& c : cases) {
+        auto salt = hex(c.salt);
+        auto block = hex(c.block);
+        Rar30Key k = deriveRar30Key(c.password, salt.data());
+        AesCbcDecryptor(k.key.data(), k.key.size(), k.iv.data()).decrypt(block.data(), block.size());
+        EXPECT_TRUE(std::equal(endOfArchive.begin(), endOfArchive.end(), block.begin())) << c.password;
+    }
+}
+
 TEST(Rar30Key, SaltAndPasswordBothMatter) {
     auto salt = hex("98d53ab99bc0847a");
     auto other = hex("98d53ab99bc0847b");
@@ -86,6 +116,46 @@ TEST(Rar15Cipher, IsItsOwnInverse) {
     EXPECT_NE(data, text);
     Rar15Cipher("password").apply(data.data(), data.size());
     EXPECT_EQ(data, text);
+}
+
+// The packed data of an entry that RAR 2.0 encrypted with "password", and its plain form (the
+// start of a compressed block, then the cipher's zero padding).
+const auto kRar20CipherText = hex("53e67d7e73ce062bbb04ed851c102af6bfab4c2d84e7358cd767352f8cc6bce7");
+const auto kRar20PlainText = hex("080040000000000000cf75398750529fff16f765cd1000000000000000000000");
+
+TEST(Rar20Cipher, DecryptsKnownCipherTextInOneGoOrBlockByBlock) {
+    auto whole = kRar20CipherText;
+    Rar20Cipher("password").decrypt(whole.data(), whole.size());
+    EXPECT_EQ(whole, kRar20PlainText);
+
+    // The key words follow the ciphertext, so a stream decrypted in pieces must give the same.
+    auto split = kRar20CipherText;
+    Rar20Cipher cipher("password");
+    cipher.decrypt(split.data(), 16);
+    cipher.decrypt(split.data() + 16, 16);
+    EXPECT_EQ(split, kRar20PlainText);
+}
+
+TEST(Rar20Cipher, OtherPasswordsGiveOtherText) {
+    for (const char* password : {"Password", "passwor", "password1", ""}) {
+        auto data = kRar20CipherText;
+        Rar20Cipher(password).decrypt(data.data(), data.size());
+        EXPECT_NE(data, kRar20PlainText) << password;
+    }
+}
+
+TEST(Rar20Cipher, EncryptionIsUndoneByDecryption) {
+    // A password longer than the 127 bytes the format keeps, and one of odd length.
+    for (const std::string& password : {std::string(200, 'x'), std::string("odd")}) {
+        std::vector<std::uint8_t> data(48);
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+        auto original = data;
+        Rar20Cipher enc(password);
+        for (std::size_t at = 0; at < data.size(); at += 16) enc.encryptBlock(data.data() + at);
+        EXPECT_NE(data, original);
+        Rar20Cipher(password).decrypt(data.data(), data.size());
+        EXPECT_EQ(data, original) << password.size();
+    }
 }
 
 TEST(Utf16, EncodesPasswordsForTheOldKeyDerivation) {

@@ -85,8 +85,7 @@ std::vector<std::pair<std::string, std::string>> passwords() {
         auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
         std::string archive = line.substr(0, tab);
-        // RAR 2.0's cipher is not built yet.
-        if (archive.find("rar202") != std::string::npos || !fs::exists(kCorpus + "/" + archive)) continue;
+        if (!fs::exists(kCorpus + "/" + archive)) continue;
         out.emplace_back(archive, line.substr(tab + 1));
     }
     return out;
@@ -127,9 +126,18 @@ TEST_F(EncryptedCorpus, ExtractsWhatTheOtherExtractorsAgreeOn) {
     EXPECT_FALSE(fs::exists(dest_ + "/d.txt"));  // the other password's entry leaves nothing
 }
 
+TEST_F(EncryptedCorpus, Rar20CipherExtractsWhatTheOtherExtractorsAgreeOn) {
+    RunResult r = run("rarfile/rar202-comment-psw.rar", RAR_EXTRACT, "password", dest_);
+    ASSERT_EQ(r.entries.size(), 2u);
+    for (const auto& e : r.entries) EXPECT_EQ(e.code, 0) << e.name;
+    EXPECT_EQ(fs::file_size(dest_ + "/FILE1.TXT"), 7u);
+    EXPECT_EQ(crcOf(dest_ + "/FILE1.TXT"), 0x7a197dbau);
+    EXPECT_EQ(crcOf(dest_ + "/FILE2.TXT"), 0x785fc3e3u);
+}
+
 TEST_F(EncryptedCorpus, WrongOrMissingPasswordFailsEachEntryAndWritesNothing) {
     const char* archives[] = {"libarchive/test_read_format_rar4_solid_encrypted.rar", "rarfile/rar5-psw.rar",
-                              "rarfile/rar5-psw-blake.rar"};
+                              "rarfile/rar5-psw-blake.rar", "rarfile/rar202-comment-psw.rar"};
     int run_number = 0;
     for (const char* password : {static_cast<const char*>(nullptr), "wrong"}) {
         for (const char* a : archives) {
