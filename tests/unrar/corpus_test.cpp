@@ -16,24 +16,12 @@ namespace {
 
 // Whether every entry is stored (listing only); encrypted ones count only when a password is known.
 bool allStored(const std::string& archive, const std::string& password) {
-    std::string name = archive;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    HANDLE h = RAROpenArchive(&open);
-    if (!h) return false;
-    std::string pw = password;
-    if (!pw.empty()) RARSetPassword(h, pw.data());
-    RARHeaderData header{};
-    bool any = false, stored = true;
-    int rc;
-    while ((rc = RARReadHeader(h, &header)) == 0) {
-        any = true;
-        if (!(header.Flags & RHDF_DIRECTORY) && (header.Method != 0x30 || ((header.Flags & RHDF_ENCRYPTED) && password.empty())))
-            stored = false;
-        RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
-    }
-    RARCloseArchive(h);
-    return any && stored && rc == ERAR_END_ARCHIVE;
+    RunResult r = runArchive(archive, RAR_SKIP, "", password.empty() ? nullptr : password.c_str());
+    if (r.entries.empty() || r.endCode != ERAR_END_ARCHIVE) return false;
+    for (const EntryResult& e : r.entries)
+        if (!(e.flags & RHDF_DIRECTORY) && (e.method != 0x30 || ((e.flags & RHDF_ENCRYPTED) && password.empty())))
+            return false;
+    return true;
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
     r.commentState = open.CmtState;
     if (open.CmtState == 1) r.comment.assign(comment.data(), open.CmtSize);
     if (!h) return r;
+    // Before the first header, so that archives with encrypted headers open too.
+    if (password) RARSetPassword(h, const_cast<char*>(password));
     RARHeaderData header{};
     header.CmtBuf = comment.data();
     header.CmtBufSize = 65535;
@@ -77,10 +79,11 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
             r.endCode = rc;
             break;
         }
-        if (password) RARSetPassword(h, const_cast<char*>(password));
         EntryResult e;
         e.name = header.FileName;
         e.flags = header.Flags;
+        e.method = header.Method;
+        e.unpackVersion = header.UnpVer;
         e.code = RARProcessFile(h, operation, dest.empty() ? nullptr : destCopy.data(), nullptr);
         r.entries.push_back(e);
         // A run ends after any failure other than bad data or a file that cannot be made.

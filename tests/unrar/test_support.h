@@ -28,6 +28,8 @@ std::vector<std::string> listTree(const std::string& root);
 struct EntryResult {
     std::string name;
     unsigned flags = 0;
+    unsigned method = 0;
+    unsigned unpackVersion = 0;
     int code = 0;  // of RARProcessFile
 };
 
@@ -39,7 +41,8 @@ struct RunResult {
     int endCode = 0;  // what ended the header loop
 };
 
-// Opens the archive, then reads every header and processes it with `operation`.
+// Opens the archive, sets the password if one is given, then reads every header and processes it
+// with `operation` (RAR_SKIP lists).
 RunResult runArchive(const std::string& archive, int operation, const std::string& dest = "",
                      const char* password = nullptr);
 

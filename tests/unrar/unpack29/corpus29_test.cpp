@@ -19,22 +19,11 @@ namespace {
 
 // Whether every packed entry of the archive is of unpack version 2.9 (and there is one).
 bool packedWith29(const std::string& archive, const std::string& password) {
-    std::string name = archive;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    HANDLE h = RAROpenArchive(&open);
-    if (!h) return false;
-    std::string pw = password;
-    if (!pw.empty()) RARSetPassword(h, pw.data());
-    RARHeaderData header{};
+    RunResult r = runArchive(archive, RAR_SKIP, "", password.empty() ? nullptr : password.c_str());
     bool any = false, other = false;
-    int rc;
-    while ((rc = RARReadHeader(h, &header)) == 0) {
-        if (!(header.Flags & RHDF_DIRECTORY) && header.Method != 0x30) (header.UnpVer == 29 ? any : other) = true;
-        RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
-    }
-    RARCloseArchive(h);
-    return any && !other && rc == ERAR_END_ARCHIVE;
+    for (const EntryResult& e : r.entries)
+        if (!(e.flags & RHDF_DIRECTORY) && e.method != 0x30) (e.unpackVersion == 29 ? any : other) = true;
+    return any && !other && r.endCode == ERAR_END_ARCHIVE;
 }
 
 TEST(Corpus29, ArchivesExtractAndTestAsTheManifestExpects) {
