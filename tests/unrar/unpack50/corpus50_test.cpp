@@ -17,13 +17,10 @@ using namespace rartest;
 
 namespace {
 
-// Archives whose answer turns on how the engine reads their headers, not on the data.
+// Its entry carries an encryption record, so it is encrypted and wants a password, as RAR itself
+// does; only the extractor that ignores the record gave an answer.
 const std::set<std::string> kHeaderCases = {
-    "libarchive/test_read_format_rar5_invalid_hash_valid_htime_exfld.rar",
     "libarchive/test_read_format_rar5_only_crypt_exfld.rar",
-    "libarchive/test_read_format_rar5_unsupported_exfld.rar",
-    // Encrypted headers: the password must come before the first header, which runArchive does not do.
-    "rarfile/rar5-hpsw.rar",
 };
 
 std::vector<CorpusCase> rar5Cases() {
@@ -71,14 +68,14 @@ TestRun testArchive(const std::string& archive, int skip, const std::string& pas
         return run;
     }
     RARSetProcessDataProc(h, collect);
+    std::string pw = password;
+    if (!pw.empty()) RARSetPassword(h, pw.data());
     RARHeaderData header{};
     int rc;
     while ((rc = RARReadHeader(h, &header)) == ERAR_SUCCESS) {
         if (header.Flags & RHDF_SOLID) run.solid = true;
         g_current = Tested{};
         bool test = run.entries++ >= skip;
-        std::string pw = password;
-        if (!pw.empty()) RARSetPassword(h, pw.data());
         int code = RARProcessFile(h, test ? RAR_TEST : RAR_SKIP, nullptr, nullptr);
         if (code != ERAR_SUCCESS) {
             run.failures.push_back(std::string(header.FileName) + ": " + std::to_string(code));
