@@ -22,6 +22,20 @@ TEST_F(MainWindowTest, BarTakesEachEntrysRangeAndFills) {
     EXPECT_TRUE(dialogs.Requests.empty());
 }
 
+// The bar's range is 32-bit: a 3 GiB entry's range is halved (the archive holds only ten bytes of
+// it, so the entry then fails).
+TEST_F(MainWindowTest, EntryOfThreeGibibytesIsScaledIntoTheBarsRange) {
+    rartest::ArchiveSpec spec;
+    spec.entries.push_back(Entry("big", "0123456789"));
+    spec.entries.back().declaredSize = std::uint64_t{3} << 30;
+    WriteArchive("r.rar", spec);
+    auto form = Start();
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(log, (std::vector<std::string>{"entry big 0..1610612736@0", "box CRC error, data damaged"}));
+}
+
 TEST_F(MainWindowTest, CommentBoxComesOnceBeforeTheFirstName) {
     for (auto format : {rartest::Format::Rar4, rartest::Format::Rar5}) {
         SCOPED_TRACE(format == rartest::Format::Rar4 ? "RAR 4" : "RAR 5");
