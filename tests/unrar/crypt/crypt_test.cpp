@@ -89,6 +89,30 @@ TEST(Rar30Key, DecryptsEndOfArchiveHeadersForPasswordsOfManyLengths) {
     }
 }
 
+// Keys published by another independent implementation of the old derivation. The long password
+// makes the old SHA-1 overwrite whole input blocks it hashes, which changes every later round.
+TEST(Rar30Key, MatchesPublishedKeysForLongAndShortPasswords) {
+    struct Case {
+        const char* password;
+        bool salted;
+        const char* key;
+        const char* iv;
+    };
+    const char* longPassword =
+        "This password is deliberately long enough to trigger the RAR3 KDF buffer self-modification quirk";
+    const Case cases[] = {
+        {longPassword, true, "e982518821fe6683f5ecd915bbf5bcf1", "e0e627153e3823f4397a91900e2cdc17"},
+        {longPassword, false, "875c15b56af42299d2c7f68326c97a97", "d4b98d87432c30c6eea635040037ae6a"},
+        {"PASS", true, "b404433288409ee04a047dd57aa61c4e", "ecc3b1ed6b73dd0b78e88cfcbd1bfd17"},
+    };
+    const auto salt = hex("1122334455667788");
+    for (const auto& c : cases) {
+        Rar30Key k = deriveRar30Key(c.password, c.salted ? salt.data() : nullptr);
+        EXPECT_EQ(std::vector<std::uint8_t>(k.key.begin(), k.key.end()), hex(c.key)) << c.password;
+        EXPECT_EQ(std::vector<std::uint8_t>(k.iv.begin(), k.iv.end()), hex(c.iv)) << c.password;
+    }
+}
+
 TEST(Rar30Key, SaltAndPasswordBothMatter) {
     auto salt = hex("98d53ab99bc0847a");
     auto other = hex("98d53ab99bc0847b");
