@@ -66,7 +66,7 @@ private:
 
 class Rar20EntryDecryptor : public EntryDecryptor {
 public:
-    explicit Rar20EntryDecryptor(std::string_view password) : cipher_(password) {}
+    explicit Rar20EntryDecryptor(const crypt::Rar20Cipher& cipher) : cipher_(cipher) {}
     std::unique_ptr<PackedInput> wrap(PackedInput& raw) override {
         return std::make_unique<crypt::BlockInput>(raw, std::make_unique<crypt::Rar20Cipher>(cipher_));
     }
@@ -118,7 +118,7 @@ std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, st
         case CryptMethod::Rar15:
             return std::make_unique<Rar15EntryDecryptor>(password);
         case CryptMethod::Rar20:
-            return std::make_unique<Rar20EntryDecryptor>(password);
+            return std::make_unique<Rar20EntryDecryptor>(keys.rar20(password));
         case CryptMethod::Rar13:
         case CryptMethod::None:
             break;

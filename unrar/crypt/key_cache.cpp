@@ -61,4 +61,13 @@ const Rar50Keys& KeyCache::rar50(std::string_view password, const std::uint8_t s
     return s.rar50;
 }
 
+const Rar20Cipher& KeyCache::rar20(std::string_view password) {
+    auto digest = digestOf(password);
+    if (!rar20_ || digest != rar20Digest_) {
+        rar20_.emplace(password);
+        rar20Digest_ = digest;
+    }
+    return *rar20_;
+}
+
 }  // namespace unrar::crypt

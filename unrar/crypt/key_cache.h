@@ -1,11 +1,14 @@
 // Keys derived within one archive session. Deriving costs a quarter of a million hash rounds, and
-// the entries and headers of an archive mostly share one salt, so each salt is derived once.
+// the entries and headers of an archive mostly share one salt, so each salt is derived once. RAR
+// 2.0's cipher has no salt but a costly set-up too, so its state before any data is kept as well.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "cipher20.h"
 #include "kdf30.h"
 #include "kdf50.h"
 
@@ -21,6 +24,7 @@ public:
     // salt: 8 bytes or null.
     const Rar30Key& rar30(std::string_view password, const std::uint8_t* salt);
     const Rar50Keys& rar50(std::string_view password, const std::uint8_t salt[16], unsigned lg2Count);
+    const Rar20Cipher& rar20(std::string_view password);
 
 private:
     struct Slot {
@@ -39,6 +43,8 @@ private:
     std::array<Slot, kSlots> slots_{};
     std::array<bool, kSlots> used_{};
     std::size_t next_ = 0;  // the slot to overwrite next
+    std::array<std::uint8_t, 32> rar20Digest_{};
+    std::optional<Rar20Cipher> rar20_;
 };
 
 }  // namespace unrar::crypt

@@ -10,6 +10,7 @@
 #include "crypt/cipher15.h"
 #include "crypt/cipher20.h"
 #include "crypt/kdf30.h"
+#include "crypt/key_cache.h"
 #include "crypt/kdf50.h"
 #include "crypt/utf16.h"
 
@@ -158,6 +159,22 @@ TEST(Rar20Cipher, DecryptsKnownCipherTextInOneGoOrBlockByBlock) {
     cipher.decrypt(split.data(), 16);
     cipher.decrypt(split.data() + 16, 16);
     EXPECT_EQ(split, kRar20PlainText);
+}
+
+// The session keeps the set-up cipher; it must follow a change of password and never be advanced
+// by the entries that copy it.
+TEST(Rar20Cipher, SessionCacheFollowsThePassword) {
+    KeyCache cache;
+    auto decrypt = [&](const char* password) {
+        Rar20Cipher copy = cache.rar20(password);
+        auto data = kRar20CipherText;
+        copy.decrypt(data.data(), data.size());
+        return data;
+    };
+    EXPECT_EQ(decrypt("password"), kRar20PlainText);
+    EXPECT_EQ(decrypt("password"), kRar20PlainText);
+    EXPECT_NE(decrypt("other"), kRar20PlainText);
+    EXPECT_EQ(decrypt("password"), kRar20PlainText);
 }
 
 TEST(Rar20Cipher, OtherPasswordsGiveOtherText) {
