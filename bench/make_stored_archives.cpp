@@ -27,12 +27,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
-    rartest::ArchiveSpec big;
+    rartest::ArchiveLayout big;
     big.format = rartest::Format::Rar5;
     big.entries.push_back({.name = "big.bin", .data = noise(std::size_t{1} << 30, 1)});
     rartest::writeArchive(dir + "/big.rar", big);
 
-    rartest::ArchiveSpec small;
+    rartest::ArchiveLayout small;
     small.format = rartest::Format::Rar5;
     for (int i = 0; i < 20000; ++i) {
         std::size_t size = 1024 + static_cast<std::size_t>(i * 7919) % (7 * 1024);

@@ -16,9 +16,9 @@ TEST_F(MainWindowTest, TestRightAfterStartReportsTheMissingDesignArchiveCorrupte
 }
 
 TEST_F(MainWindowTest, TestAfterInstallRetestsTheBareName) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("x", "data"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
     form->ccGraphicButton1->Click();
     Handle([&] { form->Button3Click(form.get()); });
@@ -32,9 +32,9 @@ TEST_F(MainWindowTest, TestAfterInstallRetestsTheBareName) {
 TEST_F(MainWindowTest, TestWithStopSetReportsOkAndClearsStop) {
     auto corrupt = Entry("x", "data");
     corrupt.badCrc = true;
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(corrupt);
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(corrupt);
+    WriteArchive("r.rar", layout);
     auto form = Start();
     form->RAR->ArchiveName = "r.rar";
     Handle([&] { form->StopBClick(form.get()); });
@@ -45,10 +45,10 @@ TEST_F(MainWindowTest, TestWithStopSetReportsOkAndClearsStop) {
 }
 
 TEST_F(MainWindowTest, StopThenInstallExtractsNothing) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("a", "1"));
-    spec.entries.push_back(Entry("b", "2"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("a", "1"));
+    layout.entries.push_back(Entry("b", "2"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
     Handle([&] { form->StopBClick(form.get()); });
     form->ccGraphicButton1->Click();
@@ -75,9 +75,9 @@ TEST_F(MainWindowTest, PicInstallWithoutArchiveChangesOnlyTheCurrentDirectory) {
 }
 
 TEST_F(MainWindowTest, PicInstallHidesTheDirectoryControlsAndKeepsTheTitle) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("x", "data"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
     std::vector<bool> look;
     AtEntry = [&](TForm1& f) { look = {f.Header->Visible(), f.ProgressBar->Visible(), f.label1->Visible()}; };
@@ -91,10 +91,10 @@ TEST_F(MainWindowTest, PicInstallHidesTheDirectoryControlsAndKeepsTheTitle) {
 }
 
 TEST_F(MainWindowTest, MarkersDuringARunUntilTheNextEntry) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("a", "1"));
-    spec.entries.push_back(Entry("b", "2"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("a", "1"));
+    layout.entries.push_back(Entry("b", "2"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
     std::vector<std::string> captions;
     AtData = [&](TForm1& f) {

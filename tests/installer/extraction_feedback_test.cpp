@@ -6,12 +6,12 @@ namespace installertest {
 namespace {
 
 TEST_F(MainWindowTest, BarTakesEachEntrysRangeAndFills) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("ten", "0123456789"));
-    spec.entries.push_back(Entry("same", "abcdefghij"));
-    spec.entries.push_back(Entry("empty", ""));
-    spec.entries.push_back(Entry("three", "xyz"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("ten", "0123456789"));
+    layout.entries.push_back(Entry("same", "abcdefghij"));
+    layout.entries.push_back(Entry("empty", ""));
+    layout.entries.push_back(Entry("three", "xyz"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
 
     form->ccGraphicButton1->Click();
@@ -25,10 +25,10 @@ TEST_F(MainWindowTest, BarTakesEachEntrysRangeAndFills) {
 // The bar's range is 32-bit: a 3 GiB entry's range is halved (the archive holds only ten bytes of
 // it, so the entry then fails).
 TEST_F(MainWindowTest, EntryOfThreeGibibytesIsScaledIntoTheBarsRange) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("big", "0123456789"));
-    spec.entries.back().declaredSize = std::uint64_t{3} << 30;
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("big", "0123456789"));
+    layout.entries.back().declaredSize = std::uint64_t{3} << 30;
+    WriteArchive("r.rar", layout);
     auto form = Start();
 
     form->ccGraphicButton1->Click();
@@ -40,12 +40,12 @@ TEST_F(MainWindowTest, CommentBoxComesOnceBeforeTheFirstName) {
     for (auto format : {rartest::Format::Rar4, rartest::Format::Rar5}) {
         SCOPED_TRACE(format == rartest::Format::Rar4 ? "RAR 4" : "RAR 5");
         log.clear();
-        rartest::ArchiveSpec spec;
-        spec.format = format;
-        spec.comment = "Greetings";
-        spec.entries.push_back(Entry("a", "1"));
-        spec.entries.push_back(Entry("b", "2"));
-        WriteArchive("r.rar", spec);
+        rartest::ArchiveLayout layout;
+        layout.format = format;
+        layout.comment = "Greetings";
+        layout.entries.push_back(Entry("a", "1"));
+        layout.entries.push_back(Entry("b", "2"));
+        WriteArchive("r.rar", layout);
         auto form = Start();
 
         form->ccGraphicButton1->Click();
@@ -58,13 +58,13 @@ TEST_F(MainWindowTest, CommentBoxComesOnceBeforeTheFirstName) {
 }
 
 TEST_F(MainWindowTest, EveryEncryptedEntryAsksForThePasswordByName) {
-    rartest::ArchiveSpec spec;
+    rartest::ArchiveLayout layout;
     for (const char* name : {"one", "two", "three"}) {
         auto e = Entry(name, "secret");
         e.encrypted = true;
-        spec.entries.push_back(e);
+        layout.entries.push_back(e);
     }
-    WriteArchive("r.rar", spec);
+    WriteArchive("r.rar", layout);
     auto form = Start();
 
     form->ccGraphicButton1->Click();
@@ -77,12 +77,12 @@ TEST_F(MainWindowTest, EveryEncryptedEntryAsksForThePasswordByName) {
 }
 
 TEST_F(MainWindowTest, CorruptEntryGivesOneErrorBoxAndTheRunGoesOn) {
-    rartest::ArchiveSpec spec;
+    rartest::ArchiveLayout layout;
     auto bad = Entry("bad", "damaged");
     bad.badCrc = true;
-    spec.entries.push_back(bad);
-    spec.entries.push_back(Entry("good", "fine"));
-    WriteArchive("r.rar", spec);
+    layout.entries.push_back(bad);
+    layout.entries.push_back(Entry("good", "fine"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
 
     form->ccGraphicButton1->Click();
@@ -100,11 +100,11 @@ protected:
     // Three old-style volumes, so that only the first one matches "*.rar"; the middle one is
     // moved away.
     void SetUp() override {
-        rartest::ArchiveSpec spec;
-        spec.volumeSize = 4;
-        spec.oldNaming = true;
-        spec.entries.push_back(Entry("big", "0123456789"));
-        const auto volumes = rartest::writeArchive(Release() + "/set.rar", spec);
+        rartest::ArchiveLayout layout;
+        layout.volumeSize = 4;
+        layout.oldNaming = true;
+        layout.entries.push_back(Entry("big", "0123456789"));
+        const auto volumes = rartest::writeArchive(Release() + "/set.rar", layout);
         ASSERT_EQ(volumes.size(), 3u);
         middle_ = volumes[1];
         std::filesystem::rename(middle_, drive / "away");

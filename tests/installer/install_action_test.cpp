@@ -18,9 +18,9 @@ std::string LastEnumerated(const std::string& mask) {
 
 TEST_F(MainWindowTest, InstallRunsOnceOnTheLastArchiveIntoTmp) {
     for (const char* name : {"a.rar", "B.RAR", "c.Rar"}) {
-        rartest::ArchiveSpec spec;
-        spec.entries.push_back(Entry(std::string("from-") + name, name));
-        WriteArchive(name, spec);
+        rartest::ArchiveLayout layout;
+        layout.entries.push_back(Entry(std::string("from-") + name, name));
+        WriteArchive(name, layout);
     }
     WriteRelease("file_id.diz", "Release\r\n");
     auto form = Start();
@@ -46,9 +46,9 @@ TEST_F(MainWindowTest, InstallRunsOnceOnTheLastArchiveIntoTmp) {
 }
 
 TEST_F(MainWindowTest, InstallShowsRunningLookDuringRun) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("x", "data"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
     std::vector<bool> look;
     AtEntry = [&](TForm1& f) {
@@ -79,9 +79,9 @@ TEST_F(MainWindowTest, InstallWithoutArchiveOnlyPressesTheButton) {
 }
 
 TEST_F(MainWindowTest, InstallWithStartDirectoryGoneShowsTheErrorBoxOnly) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("x", "data"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
     vcl::ChDir(drive.Path());
     const std::string current = vcl::GetCurrentDir();
@@ -101,10 +101,10 @@ TEST_F(MainWindowTest, InstallWithStartDirectoryGoneShowsTheErrorBoxOnly) {
 }
 
 TEST_F(MainWindowTest, ExitDuringRunEndsTheProgramOnlyAfterTheRun) {
-    rartest::ArchiveSpec spec;
-    spec.entries.push_back(Entry("first", "1"));
-    spec.entries.push_back(Entry("second", "2"));
-    WriteArchive("r.rar", spec);
+    rartest::ArchiveLayout layout;
+    layout.entries.push_back(Entry("first", "1"));
+    layout.entries.push_back(Entry("second", "2"));
+    WriteArchive("r.rar", layout);
     auto form = Start();
     form->Show();
     std::vector<bool> visibleAfterExit;

@@ -55,8 +55,8 @@ protected:
     std::string Release() const { return drive / "release"; }
     std::string Target() const { return drive / "tmp"; }
 
-    void WriteArchive(const std::string& name, const rartest::ArchiveSpec& spec) {
-        rartest::writeArchive(Release() + "/" + name, spec);
+    void WriteArchive(const std::string& name, const rartest::ArchiveLayout& layout) {
+        rartest::writeArchive(Release() + "/" + name, layout);
     }
     void WriteRelease(const std::string& name, const std::string& bytes) {
         std::ofstream(Release() + "/" + name, std::ios::binary) << bytes;
@@ -121,8 +121,8 @@ private:
     vcl::BeepHook previousBeep_;
 };
 
-inline rartest::EntrySpec Entry(const std::string& name, const std::string& data) {
-    rartest::EntrySpec e;
+inline rartest::EntryLayout Entry(const std::string& name, const std::string& data) {
+    rartest::EntryLayout e;
     e.name = name;
     e.data = data;
     return e;

@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 using rararc::TRAR;
-using rartest::ArchiveSpec;
+using rartest::ArchiveLayout;
 using rartest::Format;
 using Lines = std::vector<std::string>;
 
@@ -56,9 +56,9 @@ namespace {
 
 class RealArchive : public testing::TestWithParam<Format> {
 protected:
-    std::string Write(ArchiveSpec spec) {
-        spec.format = GetParam();
-        return rartest::writeArchive(dir / "t.rar", spec).front();
+    std::string Write(ArchiveLayout layout) {
+        layout.format = GetParam();
+        return rartest::writeArchive(dir / "t.rar", layout).front();
     }
 
     TempDir dir;
@@ -157,8 +157,8 @@ TEST_P(RealArchive, TestGoesOnAfterDamagedEntry) {
 
 TEST_P(RealArchive, ExtractsAcrossVolumes) {
     const std::string data = "0123456789abcdefghijklmnopqrstuvwxyz";
-    ArchiveSpec spec{.format = GetParam(), .entries = {{.name = "long.txt", .data = data}}, .volumeSize = 16};
-    Lines volumes = rartest::writeArchive(dir / "v.rar", spec);
+    ArchiveLayout layout{.format = GetParam(), .entries = {{.name = "long.txt", .data = data}}, .volumeSize = 16};
+    Lines volumes = rartest::writeArchive(dir / "v.rar", layout);
     ASSERT_EQ(volumes.size(), 3u);
     rar.ArchiveName = volumes[0];
     rar.TargetDir = dir / "out";
@@ -173,10 +173,10 @@ TEST_P(RealArchive, ExtractsAcrossVolumes) {
 }
 
 TEST_P(RealArchive, MissingVolumeGivenUpEndsTheRun) {
-    ArchiveSpec spec{.format = GetParam(),
+    ArchiveLayout layout{.format = GetParam(),
                      .entries = {{.name = "long.txt", .data = std::string(40, 'z')}, {.name = "next", .data = "n"}},
                      .volumeSize = 16};
-    Lines volumes = rartest::writeArchive(dir / "v.rar", spec);
+    Lines volumes = rartest::writeArchive(dir / "v.rar", layout);
     fs::remove(volumes[1]);
     rar.ArchiveName = volumes[0];
     rar.TargetDir = dir / "out";

@@ -15,9 +15,9 @@ namespace {
 
 class ApiTest : public ::testing::TestWithParam<Format> {
 protected:
-    std::string write(ArchiveSpec spec, const std::string& name = "t.rar") {
-        spec.format = GetParam();
-        return writeArchive(dir / name, spec).front();
+    std::string write(ArchiveLayout layout, const std::string& name = "t.rar") {
+        layout.format = GetParam();
+        return writeArchive(dir / name, layout).front();
     }
     TempDir dir;
 };
@@ -42,15 +42,15 @@ int recordBlock(unsigned char*, int size) {
 }  // namespace
 
 TEST_P(ApiTest, ExtractsFilesDirectoriesTimesAndComment) {
-    ArchiveSpec spec;
-    spec.comment = "Archive comment";
-    spec.entries = {
+    ArchiveLayout layout;
+    layout.comment = "Archive comment";
+    layout.entries = {
         {.name = "a.txt", .data = "hello", .attributes = 0100600, .mtime = 1600000000},
         {.name = "dir", .directory = true},
         {.name = "dir/b.bin", .data = pattern(300000)},
         {.name = "empty", .data = ""},
     };
-    std::string arc = write(spec);
+    std::string arc = write(layout);
     RunResult r = runArchive(arc, RAR_EXTRACT, dir / "out");
     ASSERT_EQ(r.openResult, 0);
     EXPECT_EQ(r.commentState, 1u);
@@ -69,9 +69,9 @@ TEST_P(ApiTest, ExtractsFilesDirectoriesTimesAndComment) {
 }
 
 TEST_P(ApiTest, TestAndSkipWriteNothing) {
-    ArchiveSpec spec;
-    spec.entries = {{.name = "a.txt", .data = "hello"}, {.name = "b.txt", .data = "world"}};
-    std::string arc = write(spec);
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a.txt", .data = "hello"}, {.name = "b.txt", .data = "world"}};
+    std::string arc = write(layout);
     for (int op : {RAR_TEST, RAR_SKIP}) {
         RunResult r = runArchive(arc, op);
         ASSERT_EQ(r.entries.size(), 2u);
@@ -82,9 +82,9 @@ TEST_P(ApiTest, TestAndSkipWriteNothing) {
 }
 
 TEST_P(ApiTest, BadChecksumKeepsTheExistingFileAndTheRunGoesOn) {
-    ArchiveSpec spec;
-    spec.entries = {{.name = "a.txt", .data = "new data", .badCrc = true}, {.name = "b.txt", .data = "fine"}};
-    std::string arc = write(spec);
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a.txt", .data = "new data", .badCrc = true}, {.name = "b.txt", .data = "fine"}};
+    std::string arc = write(layout);
     mkdir((dir / "out").c_str(), 0755);
     writeFile(dir / "out/a.txt", "old data");
     RunResult r = runArchive(arc, RAR_EXTRACT, dir / "out");
@@ -98,34 +98,34 @@ TEST_P(ApiTest, BadChecksumKeepsTheExistingFileAndTheRunGoesOn) {
 
 TEST_P(ApiTest, BlakeChecksumIsChecked) {
     if (GetParam() == Format::Rar4) GTEST_SKIP() << "BLAKE2sp exists in RAR 5 only";
-    ArchiveSpec spec;
-    spec.entries = {{.name = "good", .data = pattern(5000), .blake2 = true},
+    ArchiveLayout layout;
+    layout.entries = {{.name = "good", .data = pattern(5000), .blake2 = true},
                     {.name = "bad", .data = pattern(5000), .badCrc = true, .blake2 = true}};
-    RunResult r = runArchive(write(spec), RAR_TEST);
+    RunResult r = runArchive(write(layout), RAR_TEST);
     ASSERT_EQ(r.entries.size(), 2u);
     EXPECT_EQ(r.entries[0].code, 0);
     EXPECT_EQ(r.entries[1].code, ERAR_BAD_DATA);
 }
 
 TEST_P(ApiTest, BrokenHeaderEndsTheHeadersWithBadData) {
-    ArchiveSpec spec;
-    spec.entries = {{.name = "a.txt", .data = "x"}, {.name = "b.txt", .data = "y", .badHeaderCrc = true}};
-    RunResult r = runArchive(write(spec), RAR_TEST);
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a.txt", .data = "x"}, {.name = "b.txt", .data = "y", .badHeaderCrc = true}};
+    RunResult r = runArchive(write(layout), RAR_TEST);
     ASSERT_EQ(r.entries.size(), 1u);
     EXPECT_EQ(r.endCode, ERAR_BAD_DATA);
 }
 
 TEST_P(ApiTest, EntriesThatCannotBeReadGiveTheirCodes) {
-    ArchiveSpec spec;
-    spec.entries = {
+    ArchiveLayout layout;
+    layout.entries = {
         {.name = "encrypted", .data = std::string(32, 'x'), .encrypted = true},
         {.name = "unknown-method", .data = "zz", .method = 0x36},
         {.name = "unknown-version", .data = "zz", .method = 0x33, .unpackVersion = 99},
         {.name = "claims-more", .data = "short", .declaredSize = 1000},
         {.name = "absurd-size", .data = "short", .declaredSize = std::uint64_t{1} << 60},
     };
-    if (GetParam() == Format::Rar5) spec.entries[2].unpackVersion = 29;  // no version field: method 0x33 is known
-    RunResult r = runArchive(write(spec), RAR_EXTRACT, dir / "out");
+    if (GetParam() == Format::Rar5) layout.entries[2].unpackVersion = 29;  // no version field: method 0x33 is known
+    RunResult r = runArchive(write(layout), RAR_EXTRACT, dir / "out");
     ASSERT_EQ(r.entries.size(), 5u);
     EXPECT_EQ(r.entries[0].flags & RHDF_ENCRYPTED, unsigned{RHDF_ENCRYPTED});
     EXPECT_EQ(r.entries[0].code, ERAR_BAD_DATA);
@@ -140,10 +140,10 @@ TEST_P(ApiTest, EntriesThatCannotBeReadGiveTheirCodes) {
 }
 
 TEST_P(ApiTest, ProcessDataGetsBlocksOfTheAllowedSizesAndMayCancel) {
-    ArchiveSpec spec;
+    ArchiveLayout layout;
     std::string big = pattern((9 << 20) + 123);
-    spec.entries = {{.name = "big", .data = big}, {.name = "small", .data = "tiny"}};
-    std::string arc = write(spec);
+    layout.entries = {{.name = "big", .data = big}, {.name = "small", .data = "tiny"}};
+    std::string arc = write(layout);
     for (int reply : {1, -1}) {
         blockSizes.clear();
         answer = reply;
@@ -182,9 +182,9 @@ TEST_P(ApiTest, ProcessDataGetsBlocksOfTheAllowedSizesAndMayCancel) {
 }
 
 TEST_P(ApiTest, DestNameExtractsToExactlyThatFile) {
-    ArchiveSpec spec;
-    spec.entries = {{.name = "deep/inside/a.txt", .data = "content"}};
-    std::string arcName = write(spec);
+    ArchiveLayout layout;
+    layout.entries = {{.name = "deep/inside/a.txt", .data = "content"}};
+    std::string arcName = write(layout);
     RAROpenArchiveData open{};
     open.ArcName = arcName.data();
     open.OpenMode = RAR_OM_EXTRACT;
@@ -201,10 +201,10 @@ TEST_P(ApiTest, DestNameExtractsToExactlyThatFile) {
 }
 
 TEST_P(ApiTest, CommentsLargerThanTheBufferAreCut) {
-    ArchiveSpec spec;
-    spec.comment = "0123456789";
-    spec.entries = {{.name = "a", .data = "x", .comment = "entry note"}};
-    std::string arcName = write(spec);
+    ArchiveLayout layout;
+    layout.comment = "0123456789";
+    layout.entries = {{.name = "a", .data = "x", .comment = "entry note"}};
+    std::string arcName = write(layout);
     char buf[16] = {};
     RAROpenArchiveData open{};
     open.ArcName = arcName.data();
@@ -230,10 +230,10 @@ TEST_P(ApiTest, CommentsLargerThanTheBufferAreCut) {
 }
 
 TEST_P(ApiTest, FindsTheArchiveBehindAStubAndRefusesOtherFiles) {
-    ArchiveSpec spec;
-    spec.sfxStub = std::string(70000, 'M') + "Rar!";
-    spec.entries = {{.name = "a", .data = "x"}};
-    RunResult r = runArchive(write(spec), RAR_TEST);
+    ArchiveLayout layout;
+    layout.sfxStub = std::string(70000, 'M') + "Rar!";
+    layout.entries = {{.name = "a", .data = "x"}};
+    RunResult r = runArchive(write(layout), RAR_TEST);
     EXPECT_EQ(r.openResult, 0);
     ASSERT_EQ(r.entries.size(), 1u);
     EXPECT_EQ(r.entries[0].code, 0);
@@ -244,9 +244,9 @@ TEST_P(ApiTest, FindsTheArchiveBehindAStubAndRefusesOtherFiles) {
 }
 
 TEST_P(ApiTest, TruncatedArchivesReportBadData) {
-    ArchiveSpec spec;
-    spec.entries = {{.name = "a", .data = pattern(1000)}, {.name = "b", .data = "tail"}};
-    std::string arc = write(spec);
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a", .data = pattern(1000)}, {.name = "b", .data = "tail"}};
+    std::string arc = write(layout);
     std::string bytes = readFile(arc);
     // Cut inside the first entry's data, then inside the second header.
     std::size_t cuts[] = {bytes.size() / 2, bytes.size() - 30};
@@ -261,7 +261,7 @@ TEST_P(ApiTest, TruncatedArchivesReportBadData) {
 }
 
 TEST_P(ApiTest, TwoHandlesWorkSideBySide) {
-    ArchiveSpec one, two;
+    ArchiveLayout one, two;
     one.entries = {{.name = "1a", .data = "x"}, {.name = "1b", .data = "y"}};
     two.entries = {{.name = "2a", .data = "z"}};
     std::string a = write(one, "one.rar"), b = write(two, "two.rar");

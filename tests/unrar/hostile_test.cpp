@@ -53,10 +53,10 @@ protected:
 TEST_P(HostileTest, EveryNameStaysBelowTheDestination) {
     for (const NameCase& c : kNames) {
         SCOPED_TRACE(c.name);
-        ArchiveSpec spec;
-        spec.format = GetParam();
-        spec.entries = {{.name = c.name, .data = "payload"}};
-        writeArchive(root / "t.rar", spec);
+        ArchiveLayout layout;
+        layout.format = GetParam();
+        layout.entries = {{.name = c.name, .data = "payload"}};
+        writeArchive(root / "t.rar", layout);
         RunResult r = runArchive(root / "t.rar", RAR_EXTRACT, out());
         ASSERT_EQ(r.entries.size(), 1u);
         EXPECT_EQ(r.entries[0].code, c.code);
@@ -70,16 +70,16 @@ TEST_P(HostileTest, EveryNameStaysBelowTheDestination) {
 }
 
 TEST_P(HostileTest, LinksAreMadeOnlyWhenTheyStayInside) {
-    ArchiveSpec spec;
-    spec.format = GetParam();
-    spec.entries = {
+    ArchiveLayout layout;
+    layout.format = GetParam();
+    layout.entries = {
         {.name = "up", .symlinkTarget = ".."},
         {.name = "abs", .symlinkTarget = "/etc/passwd"},
         {.name = "sub/back", .symlinkTarget = "../file"},
         {.name = "sub/deep", .symlinkTarget = "x/../../.."},
         {.name = "file", .data = "data"},
     };
-    writeArchive(root / "t.rar", spec);
+    writeArchive(root / "t.rar", layout);
     RunResult r = runArchive(root / "t.rar", RAR_EXTRACT, out());
     ASSERT_EQ(r.entries.size(), 5u);
     EXPECT_EQ(r.entries[0].code, ERAR_ECREATE);
@@ -97,10 +97,10 @@ TEST_P(HostileTest, ExistingLinksInTheDestinationAreNeverFollowed) {
     writeFile(root / "outside/victim", "untouched");
     fs::create_directory_symlink("../outside", out() + "/linkdir");
     fs::create_symlink("../outside/victim", out() + "/linkfile");
-    ArchiveSpec spec;
-    spec.format = GetParam();
-    spec.entries = {{.name = "linkdir/victim", .data = "overwritten"}, {.name = "linkfile", .data = "replaced"}};
-    writeArchive(root / "t.rar", spec);
+    ArchiveLayout layout;
+    layout.format = GetParam();
+    layout.entries = {{.name = "linkdir/victim", .data = "overwritten"}, {.name = "linkfile", .data = "replaced"}};
+    writeArchive(root / "t.rar", layout);
     RunResult r = runArchive(root / "t.rar", RAR_EXTRACT, out());
     ASSERT_EQ(r.entries.size(), 2u);
     EXPECT_EQ(r.entries[0].code, ERAR_ECREATE);
@@ -111,10 +111,10 @@ TEST_P(HostileTest, ExistingLinksInTheDestinationAreNeverFollowed) {
 }
 
 TEST_P(HostileTest, SetUidAndStickyBitsAreNotRestored) {
-    ArchiveSpec spec;
-    spec.format = GetParam();
-    spec.entries = {{.name = "tool", .data = "#!", .attributes = 0107755}};
-    writeArchive(root / "t.rar", spec);
+    ArchiveLayout layout;
+    layout.format = GetParam();
+    layout.entries = {{.name = "tool", .data = "#!", .attributes = 0107755}};
+    writeArchive(root / "t.rar", layout);
     RunResult r = runArchive(root / "t.rar", RAR_EXTRACT, out());
     ASSERT_EQ(r.entries.size(), 1u);
     EXPECT_EQ(r.entries[0].code, 0);

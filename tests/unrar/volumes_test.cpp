@@ -37,14 +37,14 @@ int onChangeVolume(char* name, int mode) {
 class VolumeTest : public ::testing::TestWithParam<VolumeCase> {
 protected:
     std::vector<std::string> writeSet() {
-        ArchiveSpec spec;
-        spec.format = GetParam().format;
-        spec.oldNaming = GetParam().oldNaming;
-        spec.volumeSize = 1000;
-        spec.entries = {{.name = "first", .data = std::string(2500, 'a')},
+        ArchiveLayout layout;
+        layout.format = GetParam().format;
+        layout.oldNaming = GetParam().oldNaming;
+        layout.volumeSize = 1000;
+        layout.entries = {{.name = "first", .data = std::string(2500, 'a')},
                         {.name = "second", .data = std::string(700, 'b')},
                         {.name = "third", .data = "c"}};
-        return writeArchive(dir / "set.rar", spec);
+        return writeArchive(dir / "set.rar", layout);
     }
 
     // Extracts everything with the callback installed; returns the codes of the entries.

@@ -28,9 +28,9 @@ void writeFile(const fs::path& path, const std::string& data) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeExpectedTree(const fs::path& dir, const std::vector<rartest::EntrySpec>& entries) {
+void writeExpectedTree(const fs::path& dir, const std::vector<rartest::EntryLayout>& entries) {
     fs::create_directories(dir);
-    for (const rartest::EntrySpec& e : entries) {
+    for (const rartest::EntryLayout& e : entries) {
         const fs::path path = dir / e.name;
         if (e.directory) {
             fs::create_directories(path);
@@ -53,15 +53,15 @@ int main(int argc, char** argv) {
         fs::create_directories(release);
         const auto entries = demo::archiveEntries();
 
-        rartest::ArchiveSpec spec;
-        spec.format = rartest::Format::Rar4;
-        spec.entries = entries;
+        rartest::ArchiveLayout layout;
+        layout.format = rartest::Format::Rar4;
+        layout.entries = entries;
         // RAR 4 archives store Windows separators, whatever system made them.
-        for (rartest::EntrySpec& e : spec.entries) std::replace(e.name.begin(), e.name.end(), '/', '\\');
-        spec.volumeSize = kVolumeSize;
+        for (rartest::EntryLayout& e : layout.entries) std::replace(e.name.begin(), e.name.end(), '/', '\\');
+        layout.volumeSize = kVolumeSize;
         // name.rar, name.r00 ...: only the first volume matches "*.rar", which INSTALL takes.
-        spec.oldNaming = true;
-        for (const std::string& volume : rartest::writeArchive((release / "zandri.rar").string(), spec))
+        layout.oldNaming = true;
+        for (const std::string& volume : rartest::writeArchive((release / "zandri.rar").string(), layout))
             std::printf("%s\n", volume.c_str());
 
         writeFile(release / "file_id.diz", demo::fileIdDiz());

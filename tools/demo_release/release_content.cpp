@@ -19,17 +19,17 @@ std::string levelData(std::size_t size, std::uint32_t seed) {
     return out;
 }
 
-rartest::EntrySpec folder(std::string name) {
+rartest::EntryLayout folder(std::string name) {
     return {.name = std::move(name), .directory = true};
 }
 
-rartest::EntrySpec file(std::string name, std::string data, std::uint32_t mode = 0100644) {
+rartest::EntryLayout file(std::string name, std::string data, std::uint32_t mode = 0100644) {
     return {.name = std::move(name), .data = std::move(data), .attributes = mode};
 }
 
 }  // namespace
 
-std::vector<rartest::EntrySpec> archiveEntries() {
+std::vector<rartest::EntryLayout> archiveEntries() {
     return {
         file("README.TXT",
              "ZANDRI DEMO 1.0\r\n"

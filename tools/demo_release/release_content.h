@@ -9,7 +9,7 @@
 namespace demo {
 
 // The files and folders of the demo archive, folders before what they hold.
-std::vector<rartest::EntrySpec> archiveEntries();
+std::vector<rartest::EntryLayout> archiveEntries();
 
 // The description file: its first line is the title the installer shows.
 std::string fileIdDiz();

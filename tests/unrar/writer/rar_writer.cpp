@@ -61,7 +61,7 @@ struct Part {
     std::uint32_t crc;
 };
 
-Bytes fileHeader4(std::uint8_t type, const EntrySpec& e, const Part& p, std::uint64_t unpSize) {
+Bytes fileHeader4(std::uint8_t type, const EntryLayout& e, const Part& p, std::uint64_t unpSize) {
     std::uint16_t flags = 0x8000 | e.extraFlags;
     if (p.before) flags |= 0x01;
     if (p.after) flags |= 0x02;
@@ -92,7 +92,7 @@ Bytes fileHeader4(std::uint8_t type, const EntrySpec& e, const Part& p, std::uin
 }
 
 Bytes comment4(const std::string& text) {
-    EntrySpec c;
+    EntryLayout c;
     c.name = "CMT";
     c.attributes = 0100644;
     return fileHeader4(0x7A, c, Part{text.size(), false, false, crc32(text)}, text.size()) + text;
@@ -130,7 +130,7 @@ Bytes record(std::uint64_t type, const Bytes& data) {
     return out + r;
 }
 
-Bytes fileHeader5(std::uint64_t type, const EntrySpec& e, const Part& p, std::uint64_t unpSize,
+Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::uint64_t unpSize,
                   const std::string& fullData) {
     bool crc = !e.directory && !(e.blake2 && !p.after);
     Bytes body;
@@ -189,52 +189,52 @@ std::string volumeName(const std::string& path, std::size_t index, bool oldNamin
     return stem + ".part" + std::to_string(index + 1) + ext;
 }
 
-std::vector<std::string> writeArchive(const std::string& path, const ArchiveSpec& spec) {
-    const bool rar5 = spec.format == Format::Rar5;
-    const bool multi = spec.volumeSize > 0;
+std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayout& layout) {
+    const bool rar5 = layout.format == Format::Rar5;
+    const bool multi = layout.volumeSize > 0;
     std::vector<Bytes> volumes;
     std::size_t used = 0;
 
     auto startVolume = [&] {
         std::size_t index = volumes.size();
-        Bytes v = index == 0 ? spec.sfxStub : Bytes();
+        Bytes v = index == 0 ? layout.sfxStub : Bytes();
         if (rar5) {
             v += Bytes("Rar!\x1A\x07\x01\x00", 8);
             Bytes body;
-            std::uint64_t flags = (multi ? 1 : 0) | (index > 0 ? 2 : 0) | (spec.solid ? 4 : 0) | (spec.locked ? 0x10 : 0);
+            std::uint64_t flags = (multi ? 1 : 0) | (index > 0 ? 2 : 0) | (layout.solid ? 4 : 0) | (layout.locked ? 0x10 : 0);
             vint(body, flags);
             if (index > 0) vint(body, index);
             v += block5(1, 0, body, Bytes(), std::nullopt, false);
-            if (index == 0 && !spec.comment.empty()) {
-                EntrySpec c;
+            if (index == 0 && !layout.comment.empty()) {
+                EntryLayout c;
                 c.name = "CMT";
-                v += fileHeader5(3, c, Part{spec.comment.size(), false, false, crc32(spec.comment)},
-                                 spec.comment.size(), spec.comment);
-                v += spec.comment;
+                v += fileHeader5(3, c, Part{layout.comment.size(), false, false, crc32(layout.comment)},
+                                 layout.comment.size(), layout.comment);
+                v += layout.comment;
             }
         } else {
             v += Bytes("Rar!\x1A\x07\x00", 7);
-            std::uint16_t flags = (multi ? 0x01 : 0) | (spec.locked ? 0x04 : 0) | (spec.solid ? 0x08 : 0) |
-                                  (multi && !spec.oldNaming ? 0x10 : 0) | (multi && index == 0 ? 0x100 : 0);
+            std::uint16_t flags = (multi ? 0x01 : 0) | (layout.locked ? 0x04 : 0) | (layout.solid ? 0x08 : 0) |
+                                  (multi && !layout.oldNaming ? 0x10 : 0) | (multi && index == 0 ? 0x100 : 0);
             v += block4(0x73, flags, Bytes(6, '\0'), false);
-            if (index == 0 && !spec.comment.empty()) v += comment4(spec.comment);
+            if (index == 0 && !layout.comment.empty()) v += comment4(layout.comment);
         }
         volumes.push_back(v);
         used = 0;
     };
 
     startVolume();
-    for (const EntrySpec& e : spec.entries) {
+    for (const EntryLayout& e : layout.entries) {
         const Bytes data = (!rar5 && !e.symlinkTarget.empty()) ? e.symlinkTarget : e.data;
         const std::uint64_t unpSize = e.declaredSize.value_or(data.size());
         std::uint32_t fullCrc = crc32(data);
         if (e.badCrc) fullCrc ^= 0xFFFFFFFFu;
         std::size_t offset = 0;
         do {
-            std::size_t room = multi ? spec.volumeSize - std::min(used, spec.volumeSize) : data.size();
+            std::size_t room = multi ? layout.volumeSize - std::min(used, layout.volumeSize) : data.size();
             if (multi && room == 0 && offset < data.size()) {
                 startVolume();
-                room = spec.volumeSize;
+                room = layout.volumeSize;
             }
             std::size_t take = std::min(data.size() - offset, room);
             Part p{take, offset > 0, offset + take < data.size(), 0};
@@ -252,7 +252,7 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveSpec
     std::vector<std::string> names;
     for (std::size_t i = 0; i < volumes.size(); ++i) {
         bool last = i + 1 == volumes.size();
-        if (spec.endBlock) {
+        if (layout.endBlock) {
             if (rar5) {
                 Bytes body;
                 vint(body, last ? 0 : 1);
@@ -261,7 +261,7 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveSpec
                 volumes[i] += block4(0x7B, last ? 0 : 0x01, Bytes(), false);
             }
         }
-        std::string name = multi ? volumeName(path, i, spec.oldNaming) : path;
+        std::string name = multi ? volumeName(path, i, layout.oldNaming) : path;
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
         out.write(volumes[i].data(), static_cast<std::streamsize>(volumes[i].size()));
         if (!out) throw std::runtime_error("cannot write " + name);

@@ -1,13 +1,13 @@
 // Writes small RAR archives for tests: stored entries in the RAR 4 or RAR 5 format, comments,
 // volumes of either naming, any header flags, wrong checksums and names exactly as given.
 //
-//   rartest::ArchiveSpec spec;
-//   spec.format = rartest::Format::Rar5;
-//   spec.comment = "hello";
-//   spec.entries.push_back({.name = "dir/a.txt", .data = "abc"});
-//   std::vector<std::string> volumes = rartest::writeArchive(dir + "/t.rar", spec);
+//   rartest::ArchiveLayout layout;
+//   layout.format = rartest::Format::Rar5;
+//   layout.comment = "hello";
+//   layout.entries.push_back({.name = "dir/a.txt", .data = "abc"});
+//   std::vector<std::string> volumes = rartest::writeArchive(dir + "/t.rar", layout);
 //
-// With spec.volumeSize set, the entries' data are cut into volumes of at most that many data
+// With layout.volumeSize set, the entries' data are cut into volumes of at most that many data
 // bytes each; "t.rar" then becomes t.part1.rar, t.part2.rar ... or, with oldNaming, t.rar,
 // t.r00, t.r01 ... writeArchive returns the files written, first volume first.
 #pragma once
@@ -22,7 +22,7 @@ namespace rartest {
 
 enum class Format { Rar4, Rar5 };
 
-struct EntrySpec {
+struct EntryLayout {
     std::string name{};  // written byte for byte (hostile names welcome)
     std::string data{};  // the stored bytes
     bool directory = false;
@@ -41,9 +41,9 @@ struct EntrySpec {
     std::uint16_t extraFlags = 0;  // RAR 4: ORed into the file header's flags
 };
 
-struct ArchiveSpec {
+struct ArchiveLayout {
     Format format = Format::Rar4;
-    std::vector<EntrySpec> entries{};
+    std::vector<EntryLayout> entries{};
     std::string comment{};       // archive comment, stored
     bool solid = false;          // the archive's solid flag
     bool locked = false;
@@ -57,6 +57,6 @@ struct ArchiveSpec {
 std::string volumeName(const std::string& path, std::size_t index, bool oldNaming);
 
 // Writes the archive; throws std::runtime_error when a file cannot be written.
-std::vector<std::string> writeArchive(const std::string& path, const ArchiveSpec& spec);
+std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayout& layout);
 
 }  // namespace rartest
