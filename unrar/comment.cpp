@@ -68,8 +68,8 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
     std::unique_ptr<Decoder> decoder;
     if (method == 0x30) {
         decoder = std::make_unique<StoredDecoder>();
-    } else if (method > 0x30 && method <= 0x35) {
-        decoder = makeDecoder(unpackVersion == 70 ? 50 : unpackVersion);
+    } else {
+        decoder = makeDecoder(decoderVersion(unpackVersion, method));
     }
     if (!decoder) {
         r.state = ERAR_UNKNOWN_FORMAT;
@@ -79,7 +79,7 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
     EntryParams params;
     params.unpackedSize = unpackedSize;
     params.dictionarySize = 64u << 10;
-    params.algorithmVersion = unpackVersion == 70 ? 1 : 0;
+    params.algorithmVersion = algorithmVersion(unpackVersion);
     Result res = decoder->decode(in, out, params);
     if (res == Result::UnknownFormat) {
         r.state = ERAR_UNKNOWN_FORMAT;

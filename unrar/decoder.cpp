@@ -2,12 +2,20 @@
 
 namespace unrar {
 
-std::unique_ptr<Decoder> makeDecoder(int unpackVersion) {
-    switch (unpackVersion) {
+int decoderVersion(int unpackVersion, int method) {
+    if (method < 0x31 || method > 0x35) return 0;
+    if (unpackVersion == 26) return 20;
+    if (unpackVersion == 70) return 50;
+    return unpackVersion;
+}
+
+int algorithmVersion(int unpackVersion) { return unpackVersion == 70 ? 1 : 0; }
+
+std::unique_ptr<Decoder> makeDecoder(int decoderVersion) {
+    switch (decoderVersion) {
         case 15:
             return makeRar15Decoder();
         case 20:
-        case 26:
             return makeRar20Decoder();
         case 29:
             return makeRar29Decoder();

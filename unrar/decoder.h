@@ -53,12 +53,16 @@ public:
     virtual Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) = 0;
 };
 
-// Unpack versions: 15 (RAR 1.5), 20 and 26 (RAR 2.x), 29 (RAR 3.x and 4.x), 50 (RAR 5.0, whose
-// headers say version 0 or 1 of the format: the engine maps it to 50). Null for a version that
-// no decoder knows.
-std::unique_ptr<Decoder> makeDecoder(int unpackVersion);
+// The decoder a packed entry needs, by its unpack version and method: 15 (RAR 1.5), 20 (RAR 2.0
+// and 2.6 share it), 29 (RAR 3.x and 4.x), 50 (RAR 5.0 and 7.0, engine versions 50 and 70); 0 when
+// the method is not one of the packing methods 0x31-0x35.
+int decoderVersion(int unpackVersion, int method);
+// RAR 5's algorithm version as the decoder's parameters carry it: 1 for engine version 70.
+int algorithmVersion(int unpackVersion);
+// Null for a decoder version that no decoder knows.
+std::unique_ptr<Decoder> makeDecoder(int decoderVersion);
 
-// One factory per decompressor, each defined in its own folder; null while it is not built.
+// One factory per decompressor, each defined in its own folder.
 std::unique_ptr<Decoder> makeRar15Decoder();
 std::unique_ptr<Decoder> makeRar20Decoder();
 std::unique_ptr<Decoder> makeRar29Decoder();

@@ -60,6 +60,8 @@ struct Entry {
     bool hasCommentFlag = false;  // RAR 1.5-4 LHD_COMMENT
 
     bool stored() const { return method == 0x30; }
+    // The most unpacked bytes the entry may give.
+    std::uint64_t sizeLimit() const { return unpackedSizeUnknown ? UINT64_MAX : unpackedSize; }
     bool unixMode() const { return hostOs == HostUnix; }
 };
 

@@ -51,7 +51,6 @@ enum : std::uint16_t {
 };
 
 bool readComment(ByteReader& r, InlineComment& c) {
-    std::size_t start = r.position();
     r.u16();  // its own header checksum; the comment's CRC below is what matters
     std::uint8_t type = r.u8();
     r.u16();
@@ -66,7 +65,6 @@ bool readComment(ByteReader& r, InlineComment& c) {
     if (!p) return false;
     c.packed.assign(p, p + packed);
     c.present = true;
-    (void)start;
     return true;
 }
 

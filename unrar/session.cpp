@@ -41,6 +41,12 @@ CommentResult readServiceComment(const VolumeFile& file, const Block& b, char* b
     return unpackComment(in, e.unpackedSize, e.unpackVersion, e.method, e.hasCrc ? 32 : 0, e.crc, buf, size);
 }
 
+// What stopped an output: the caller's cancel, a failed write, or more bytes than declared.
+int outputError(const EntryOutput& out) {
+    if (out.cancelled()) return ERAR_UNKNOWN;
+    return out.writeFailed() ? ERAR_EWRITE : ERAR_BAD_DATA;
+}
+
 }  // namespace
 
 class Session::PackedParts : public PackedInput {
@@ -136,7 +142,6 @@ int Session::readHeader(RARHeaderData& data) {
                 current_ = std::move(b);
                 haveEntry_ = true;
                 entryDone_ = false;
-                orphan_ = current_.entry.splitBefore;
                 part_ = current_.entry;
                 partPos_ = current_.dataPosition;
                 partLeft_ = current_.dataSize;
@@ -169,7 +174,7 @@ void Session::fillHeader(RARHeaderData& d) {
               (e.directory ? RHDF_DIRECTORY : 0u);
     d.PackSize = static_cast<unsigned>(e.packSize);
     d.PackSizeHigh = static_cast<unsigned>(e.packSize >> 32);
-    std::uint64_t unp = e.unpackedSizeUnknown ? UINT64_MAX : e.unpackedSize;
+    std::uint64_t unp = e.sizeLimit();
     d.UnpSize = static_cast<unsigned>(unp);
     d.UnpSizeHigh = static_cast<unsigned>(unp >> 32);
     d.HostOS = e.hostOs;
@@ -237,13 +242,9 @@ std::size_t Session::readPacked(std::uint8_t* dst, std::size_t n) {
 
 Decoder* Session::decoderFor(const Entry& e, int& error) {
     if (e.stored()) return &stored_;
-    if (e.method < 0x30 || e.method > 0x35) {
-        error = ERAR_UNKNOWN_FORMAT;
-        return nullptr;
-    }
     // One decoder per format, so a solid run that mixes its versions (2.0 and 2.6, 5.0 and 7.0)
     // keeps its state.
-    int version = e.unpackVersion == 70 ? 50 : e.unpackVersion == 26 ? 20 : e.unpackVersion;
+    int version = decoderVersion(e.unpackVersion, e.method);
     auto& slot = decoders_[version];
     if (!slot) slot = makeDecoder(version);
     if (!slot) error = ERAR_UNKNOWN_FORMAT;
@@ -266,15 +267,15 @@ int Session::decode(const Entry& e, EntryOutput& out) {
         in = plain.get();
     }
     EntryParams params;
-    params.unpackedSize = e.unpackedSizeUnknown ? UINT64_MAX : e.unpackedSize;
+    params.unpackedSize = e.sizeLimit();
     params.dictionarySize = e.dictionarySize;
     params.solid = e.solid;
-    params.algorithmVersion = e.unpackVersion == 70 ? 1 : 0;
+    params.algorithmVersion = algorithmVersion(e.unpackVersion);
     Result r = decoder->decode(*in, out, params);
     if (r != Result::Ok && inputError_ != 0) return inputError_;
     switch (r) {
         case Result::Ok:
-            if (!out.finish()) return out.cancelled() ? ERAR_UNKNOWN : ERAR_EWRITE;
+            if (!out.finish()) return outputError(out);
             if (!e.unpackedSizeUnknown && out.produced() != e.unpackedSize) return ERAR_BAD_DATA;
             return ERAR_SUCCESS;
         case Result::BadData:
@@ -284,9 +285,7 @@ int Session::decode(const Entry& e, EntryOutput& out) {
         case Result::UnknownFormat:
             return ERAR_UNKNOWN_FORMAT;
         case Result::Aborted:
-            if (out.cancelled()) return ERAR_UNKNOWN;
-            if (out.writeFailed()) return ERAR_EWRITE;
-            return ERAR_BAD_DATA;  // more bytes than the header declares
+            return outputError(out);
     }
     return ERAR_UNKNOWN;
 }
@@ -307,7 +306,7 @@ int Session::verify(EntryOutput& out) {
 }
 
 bool Session::decodesWhenSkipped(const Entry& e) {
-    if (openMode_ != RAR_OM_EXTRACT || !volumes_.solid() || e.stored() || e.directory || orphan_) return false;
+    if (openMode_ != RAR_OM_EXTRACT || !volumes_.solid() || e.stored() || e.directory || e.splitBefore) return false;
     // Without a password the state cannot be kept; the entries after it report bad data.
     if (e.encrypted && password_.empty()) return false;
     int error = 0;
@@ -318,12 +317,18 @@ int Session::processFile(int operation, const char* destPath, const char* destNa
     if (!haveEntry_ || entryDone_) return ERAR_UNKNOWN;
     entryDone_ = true;
     if (operation == RAR_TEST || operation == RAR_EXTRACT) return extractOrTest(operation == RAR_EXTRACT, destPath, destName);
-    int rc = ERAR_SUCCESS;
-    if (decodesWhenSkipped(current_.entry)) {
-        // The next entry of a solid archive continues from this one's state.
-        EntryOutput discard(-1, nullptr, false, false, UINT64_MAX);
-        rc = decode(current_.entry, discard);
-    }
+    return skipEntry();
+}
+
+int Session::skipEntry() {
+    if (!decodesWhenSkipped(current_.entry)) return skipParts();
+    // The next entry of a solid archive continues from this one's state.
+    EntryOutput discard(-1, nullptr, false, false, UINT64_MAX);
+    return decodeRest(discard);
+}
+
+int Session::decodeRest(EntryOutput& out) {
+    int rc = decode(current_.entry, out);
     int skipped = skipParts();
     return rc != ERAR_SUCCESS ? rc : skipped;
 }
@@ -331,14 +336,10 @@ int Session::processFile(int operation, const char* destPath, const char* destNa
 int Session::extractOrTest(bool extract, const char* destPath, const char* destName) {
     const Entry& e = current_.entry;
     auto fail = [&](int code) {
-        if (decodesWhenSkipped(e)) {
-            EntryOutput discard(-1, nullptr, false, false, UINT64_MAX);
-            decode(e, discard);
-        }
-        skipParts();
+        skipEntry();
         return code;
     };
-    if (orphan_) return fail(ERAR_BAD_DATA);
+    if (e.splitBefore) return fail(ERAR_BAD_DATA);
     OutputPlace place(outputDirs_);
     if (extract) {
         int rc = place.locate(destPath, destName, e.name);
@@ -360,9 +361,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         std::string target;
         EntryOutput out(-1, nullptr, true, false, e.unpackedSize);
         out.captureInto(&target);
-        int rc = decode(e, out);
-        int skipped = skipParts();
-        if (rc == ERAR_SUCCESS) rc = skipped;
+        int rc = decodeRest(out);
         if (rc == ERAR_SUCCESS) rc = verify(out);
         if (rc != ERAR_SUCCESS || !extract) return rc;
         return place.makeSymlink(e, target);
@@ -373,12 +372,9 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         rc = place.openTemp();
         if (rc != ERAR_SUCCESS) return fail(rc);
     }
-    std::uint64_t limit = e.unpackedSizeUnknown ? UINT64_MAX : e.unpackedSize;
     // A split entry's checksum kind is known only from its last part.
-    EntryOutput out(place.fd(), processData_, true, e.format == 5 && (e.hasHash || e.splitAfter), limit);
-    rc = decode(e, out);
-    int skipped = skipParts();
-    if (rc == ERAR_SUCCESS) rc = skipped;
+    EntryOutput out(place.fd(), processData_, true, e.format == 5 && (e.hasHash || e.splitAfter), e.sizeLimit());
+    rc = decodeRest(out);
     if (rc == ERAR_SUCCESS) rc = verify(out);
     if (extract) {
         if (rc == ERAR_SUCCESS)

@@ -39,6 +39,10 @@ private:
     void readEntryComment(RARHeaderData& data);
     void readArchiveComment(RAROpenArchiveData& data);
     int skipParts();
+    // Skips the current entry, decoding it when a solid archive's later entries need its state.
+    int skipEntry();
+    // Decodes the current entry into out and moves past its remaining parts; the first error wins.
+    int decodeRest(EntryOutput& out);
     int continuePart();
     std::size_t readPacked(std::uint8_t* dst, std::size_t n);
     Decoder* decoderFor(const Entry& entry, int& error);
@@ -58,7 +62,6 @@ private:
     Block current_;
     bool haveEntry_ = false;
     bool entryDone_ = false;
-    bool orphan_ = false;  // continues from a volume before the first one opened
     Entry part_;
     std::uint64_t partPos_ = 0;
     std::uint64_t partLeft_ = 0;
