@@ -20,22 +20,18 @@ struct MainInfo {
     bool volume = false;
     bool solid = false;
     bool newNumbering = false;  // RAR 1.5-4: volumes named name.partN.rar
-    bool firstVolume = false;
     bool encryptedHeaders = false;  // RAR 1.5-4: headers after the main one are encrypted
-    bool locked = false;
     InlineComment comment;  // RAR 1.5/2.x archive comment
 };
 
 struct Block {
     BlockKind kind = BlockKind::Other;
-    std::uint64_t position = 0;  // of the header in its volume
     std::uint64_t dataPosition = 0;
     std::uint64_t dataSize = 0;
     std::uint64_t next = 0;  // where the following header starts
     Entry entry;    // File, Service
     MainInfo main;  // Main
     bool moreVolumes = false;  // End: another volume follows
-    bool endHasFlags = false;  // End: the block says whether another volume follows
     CryptParams crypt;         // Encryption
 };
 

@@ -1,6 +1,6 @@
 // The seam between the archive engine and decryption. The engine parses and keeps every encryption
-// field of the headers and asks these factories for a decryptor; a null answer (decryption not
-// built, no password, a password that the archive's check value refuses) is reported as
+// field of the headers and asks these factories for a decryptor; a null answer (a cipher this
+// library lacks, no password, a password that the archive's check value refuses) is reported as
 // ERAR_BAD_DATA for that entry, or for the header that could not be read.
 #pragma once
 

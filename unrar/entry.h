@@ -57,7 +57,6 @@ struct Entry {
     LinkKind link = LinkKind::None;
     std::string linkTarget;  // RAR 5.0 redirection record
     InlineComment comment;  // RAR 1.5/2.x file comment
-    bool hasCommentFlag = false;  // RAR 1.5-4 LHD_COMMENT
 
     bool stored() const { return method == 0x30; }
     // The most unpacked bytes the entry may give.

@@ -13,10 +13,7 @@ EntryOutput::EntryOutput(int fd, PROCESSDATAPROC callback, bool crc, bool hash, 
 }
 
 bool EntryOutput::write(const std::uint8_t* data, std::size_t n) {
-    if (n > limit_ - produced_) {
-        overflowed_ = true;
-        return false;
-    }
+    if (n > limit_ - produced_) return false;
     produced_ += n;
     if (wantCrc_) crc_ = crc32(crc_, data, n);
     if (blake_) blake_->update(data, n);

@@ -33,7 +33,6 @@ public:
     std::uint64_t produced() const { return produced_; }
     bool writeFailed() const { return writeFailed_; }
     bool cancelled() const { return cancelled_; }
-    bool overflowed() const { return overflowed_; }
 
 private:
     bool deliver(const std::uint8_t* data, std::size_t n);
@@ -49,7 +48,6 @@ private:
     std::string* capture_ = nullptr;
     bool writeFailed_ = false;
     bool cancelled_ = false;
-    bool overflowed_ = false;
 };
 
 }  // namespace unrar

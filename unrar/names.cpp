@@ -77,8 +77,7 @@ bool isValidUtf8(std::string_view s) {
     while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
         int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || (extra > 0 && c < 0xC2) || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0))
-            return false;
+        if (extra < 0 || (extra > 0 && (c < 0xC2 || i + static_cast<std::size_t>(extra) >= s.size()))) return false;
         for (int k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;
         i += static_cast<std::size_t>(extra) + 1;
@@ -97,7 +96,7 @@ std::string decodeUnicodeNameField(const std::uint8_t* field, std::size_t size) 
     std::size_t zero = 0;
     while (zero < size && field[zero] != 0) ++zero;
     std::string_view oem(reinterpret_cast<const char*>(field), zero);
-    if (zero == size) return isValidUtf8(oem) ? std::string(oem) : legacyNameToUtf8(oem, true);
+    if (zero == size) return legacyNameToUtf8(oem, false);
 
     // The packed form: a high byte, then groups of four 2-bit opcodes saying how each character
     // is made: from one byte, one byte plus the high byte, two bytes, or a run copied from the

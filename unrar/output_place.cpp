@@ -80,7 +80,7 @@ int OutputPlace::locate(const char* destPath, const char* destName, const std::s
     return dirFd_ >= 0 ? ERAR_SUCCESS : ERAR_ECREATE;
 }
 
-int OutputPlace::placeTemp() {
+int OutputPlace::openTemp() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = tempName();
         fd_ = openat(dirFd_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -93,7 +93,6 @@ int OutputPlace::placeTemp() {
     return ERAR_SUCCESS;
 }
 
-int OutputPlace::openTemp() { return placeTemp(); }
 
 int OutputPlace::commit(const Entry& e) {
     restoreMode(fd_, e, false);
@@ -134,7 +133,8 @@ int OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
     if (e.link == LinkKind::WindowsSymlink || e.link == LinkKind::Junction)
         for (char& c : t)
             if (c == '\\') c = '/';
-    if (exact_ ? !linkStaysInside(0, t) : !linkStaysInside(depth_, t)) return ERAR_ECREATE;
+    // An exact destination name has depth 0: its link may not climb at all.
+    if (!linkStaysInside(depth_, t)) return ERAR_ECREATE;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = tempName();
         if (symlinkat(t.c_str(), dirFd_, temp_.c_str()) == 0) break;
@@ -173,7 +173,7 @@ int OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy
         }
     } else {
         int in = openat(srcDir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (in >= 0 && placeTemp() == ERAR_SUCCESS) {
+        if (in >= 0 && openTemp() == ERAR_SUCCESS) {
             char buf[1 << 16];
             ssize_t n;
             rc = ERAR_SUCCESS;

@@ -34,8 +34,6 @@ public:
     int makeLinkTo(const Entry& entry, const std::string& source, bool copy);
 
 private:
-    int placeTemp();
-
     OutputDirs& dirs_;
     int rootFd_ = -1;  // owned by dirs_
     int dirFd_ = -1;   // owned by dirs_, unless ownDir_

@@ -40,11 +40,9 @@ enum : std::uint16_t {
     // main header
     kMainVolume = 0x0001,
     kMainComment = 0x0002,
-    kMainLock = 0x0004,
     kMainSolid = 0x0008,
     kMainNewNumbering = 0x0010,
     kMainPassword = 0x0080,
-    kMainFirstVolume = 0x0100,
     kMainEncryptVer = 0x0200,
     // end of archive
     kEndNextVolume = 0x0001,
@@ -121,7 +119,6 @@ void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, 
     for (char& c : text)
         if (c == '\\') c = '/';
     e.name = std::move(text);
-    e.hasCommentFlag = (flags & kComment) != 0;
     if (type == kFileHead && (flags & kComment) && r.remaining() >= 13) {
         ByteReader probe = r;
         std::size_t at = r.position();
@@ -164,7 +161,6 @@ void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, 
 int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   bool encryptedHeaders, Block& b) {
     b = Block{};
-    b.position = pos;
     if (pos >= file.size() || file.size() - pos < 7) return ERAR_END_ARCHIVE;
 
     std::vector<std::uint8_t> head;
@@ -219,9 +215,7 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             if (flags & kMainEncryptVer) r.u8();
             m.volume = flags & kMainVolume;
             m.solid = flags & kMainSolid;
-            m.locked = flags & kMainLock;
             m.newNumbering = flags & kMainNewNumbering;
-            m.firstVolume = flags & kMainFirstVolume;
             m.encryptedHeaders = flags & kMainPassword;
             if ((flags & kMainComment) && r.remaining() >= 13) {
                 checkedSize = r.position();
@@ -241,7 +235,6 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         }
         case kEndArcHead:
             b.kind = BlockKind::End;
-            b.endHasFlags = true;
             b.moreVolumes = flags & kEndNextVolume;
             addSize = 0;
             break;

@@ -124,7 +124,7 @@ bool parseFile(ByteReader& r, Entry& e) {
     std::uint64_t nameLen = r.vint();
     if (r.failed() || nameLen > r.remaining()) return false;
     std::string name = r.text(static_cast<std::size_t>(nameLen));
-    e.name = isValidUtf8(name) ? name : legacyNameToUtf8(name, false);
+    e.name = legacyNameToUtf8(name, false);
     e.directory = fileFlags & 1;
     e.unpackedSizeUnknown = fileFlags & 8;
     e.hostOs = host == 0 ? HostWin32 : host == 1 ? HostUnix : static_cast<unsigned>(host + 100);
@@ -143,7 +143,6 @@ bool parseFile(ByteReader& r, Entry& e) {
 int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   const CryptParams* encryption, Block& b) {
     b = Block{};
-    b.position = pos;
     if (pos >= file.size()) return ERAR_END_ARCHIVE;
 
     std::vector<std::uint8_t> head;
@@ -201,9 +200,7 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             std::uint64_t archiveFlags = body.vint();
             b.main.volume = archiveFlags & 1;
             b.main.solid = archiveFlags & 4;
-            b.main.locked = archiveFlags & 0x10;
-            std::uint64_t number = (archiveFlags & 2) ? body.vint() : 0;
-            b.main.firstVolume = number == 0;
+            if (archiveFlags & 2) body.vint();  // the volume number
             b.main.newNumbering = true;
             break;
         }
@@ -215,7 +212,6 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             b.entry.packSize = dataSize;
             b.entry.splitBefore = flags & 0x08;
             b.entry.splitAfter = flags & 0x10;
-            if (!b.entry.mtime.present) b.entry.mtime = EntryTime{};
             b.entry.dosTime = entryTimeToDosTime(b.entry.mtime);
             break;
         case kTypeEncryption: {
@@ -235,7 +231,6 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         }
         case kTypeEnd:
             b.kind = BlockKind::End;
-            b.endHasFlags = true;
             // Some writers leave the flags out when there are none.
             b.moreVolumes = body.remaining() > 0 && (body.vint() & 1);
             break;

@@ -9,8 +9,6 @@
 
 namespace unrar {
 
-inline constexpr std::uint8_t kRar5Signature[8] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x01, 0x00};
-
 // Reads the header at pos. When the archive has an encryption header, `encryption` holds its
 // fields and decryptor decrypts every later header (each preceded by its 16-byte IV); both are
 // null for plain headers. Returns ERAR_SUCCESS, ERAR_END_ARCHIVE at the end of the volume, or

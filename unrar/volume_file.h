@@ -17,7 +17,6 @@ public:
     VolumeFile& operator=(VolumeFile&& other) noexcept;
 
     bool open(const std::string& path);
-    bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     std::uint64_t size() const { return size_; }
     // Bytes read at pos (fewer only at the end of the file or on an error).

@@ -34,7 +34,6 @@ public:
 
     const VolumeFile& file() const { return file_; }
     const std::string& name() const { return file_.path(); }
-    int format() const { return format_; }
     const MainInfo& main() const { return main_; }
     bool solid() const { return solid_; }
 

@@ -87,12 +87,9 @@ int main(int argc, char** argv) {
     if (positional.empty() || positional.size() > 2 || (positional.size() == 2 && command != "x")) return usage();
     char* destPath = positional.size() == 2 ? positional[1] : nullptr;
 
-    std::vector<char> comment(65536);
     RAROpenArchiveData open{};
     open.ArcName = positional[0];
     open.OpenMode = command == "l" ? RAR_OM_LIST : RAR_OM_EXTRACT;
-    open.CmtBuf = comment.data();
-    open.CmtBufSize = static_cast<unsigned>(comment.size() - 1);
     HANDLE h = RAROpenArchive(&open);
     if (!h) {
         std::fprintf(stderr, "%s: %s\n", positional[0], errorText(static_cast<int>(open.OpenResult)));
