@@ -2,19 +2,51 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/core_names.h>
 #include <openssl/hmac.h>
+#include <openssl/params.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace unrar::crypt {
 
 namespace {
 
-void pbkdf2(std::string_view password, const std::uint8_t salt[16], unsigned iterations, std::uint8_t out[32]) {
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, 16,
-                          static_cast<int>(iterations), EVP_sha256(), 32, out) != 1)
-        throw std::runtime_error("PBKDF2 failed");
-}
+// One HMAC-SHA256 keyed with the password, restarted for each message.
+class PasswordHmac {
+public:
+    explicit PasswordHmac(std::string_view password) {
+        EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        ctx_ = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+        EVP_MAC_free(mac);
+        char digest[] = "SHA256";
+        OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                               OSSL_PARAM_construct_end()};
+        if (!ctx_ || EVP_MAC_init(ctx_, reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                                  params) != 1)
+            fail();
+    }
+    ~PasswordHmac() { EVP_MAC_CTX_free(ctx_); }
+    PasswordHmac(const PasswordHmac&) = delete;
+    PasswordHmac& operator=(const PasswordHmac&) = delete;
+
+    void run(const std::uint8_t* a, std::size_t aLen, const std::uint8_t* b, std::size_t bLen, std::uint8_t out[32]) {
+        std::size_t outLen = 0;
+        // A null key keeps the password's key schedule.
+        if (EVP_MAC_init(ctx_, nullptr, 0, nullptr) != 1 || EVP_MAC_update(ctx_, a, aLen) != 1 ||
+            (bLen && EVP_MAC_update(ctx_, b, bLen) != 1) || EVP_MAC_final(ctx_, out, &outLen, 32) != 1 || outLen != 32)
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail() {
+        EVP_MAC_CTX_free(ctx_);
+        ctx_ = nullptr;
+        throw std::runtime_error("HMAC-SHA256 unavailable");
+    }
+    EVP_MAC_CTX* ctx_ = nullptr;
+};
 
 void hmacSha256(const std::array<std::uint8_t, 32>& key, const std::uint8_t* data, std::size_t len,
                 std::uint8_t out[32]) {
@@ -26,15 +58,28 @@ void hmacSha256(const std::array<std::uint8_t, 32>& key, const std::uint8_t* dat
 }  // namespace
 
 Rar50Keys deriveRar50Keys(std::string_view password, const std::uint8_t salt[16], unsigned lg2Count) {
-    // The three values are one PBKDF2 chain read after n, n+16 and n+32 rounds; OpenSSL gives each
-    // as a PBKDF2 of that many rounds.
+    // The three values are one single-block PBKDF2-HMAC-SHA256 chain read after n, n+16 and n+32
+    // rounds, so the chain is run once rather than once per value.
     const unsigned rounds = 1u << lg2Count;
-    Rar50Keys keys;
+    PasswordHmac hmac(password);
+    static constexpr std::uint8_t kBlockIndex[4] = {0, 0, 0, 1};
+    std::uint8_t u[32];
+    std::uint8_t sum[32];
     std::uint8_t check[32];
-    pbkdf2(password, salt, rounds, keys.key.data());
-    pbkdf2(password, salt, rounds + 16, keys.hashKey.data());
-    pbkdf2(password, salt, rounds + 32, check);
+    hmac.run(salt, 16, kBlockIndex, sizeof kBlockIndex, u);
+    std::copy(u, u + 32, sum);
+    Rar50Keys keys;
+    for (unsigned i = 1;; ++i) {
+        if (i == rounds) std::copy(sum, sum + 32, keys.key.begin());
+        if (i == rounds + 16) std::copy(sum, sum + 32, keys.hashKey.begin());
+        if (i == rounds + 32) break;
+        hmac.run(u, 32, nullptr, 0, u);
+        for (int k = 0; k < 32; ++k) sum[k] ^= u[k];
+    }
+    std::copy(sum, sum + 32, check);
     for (std::size_t i = 0; i < 32; ++i) keys.passwordCheck[i % 8] ^= check[i];
+    OPENSSL_cleanse(u, sizeof u);
+    OPENSSL_cleanse(sum, sizeof sum);
     OPENSSL_cleanse(check, sizeof check);
     return keys;
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,20 @@ const auto kRar50Check = hex("8151cff63649c16e186a220f");
 TEST(Rar50Keys, PasswordCheckTellsRightFromWrong) {
     EXPECT_TRUE(passwordMatches(deriveRar50Keys("password", kRar50Salt.data(), 15), kRar50Check.data()));
     EXPECT_FALSE(passwordMatches(deriveRar50Keys("Password", kRar50Salt.data(), 15), kRar50Check.data()));
+}
+
+// The key and the checksum key are PBKDF2-HMAC-SHA256 of n and n+16 rounds.
+TEST(Rar50Keys, KeysArePbkdf2OfTheirRoundCounts) {
+    for (unsigned lg2 : {0u, 1u, 4u, 10u}) {
+        auto keys = deriveRar50Keys("password", kRar50Salt.data(), lg2);
+        std::array<std::uint8_t, 32> key{}, hashKey{};
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC("password", 8, kRar50Salt.data(), 16, 1 << lg2, EVP_sha256(), 32, key.data()), 1);
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC("password", 8, kRar50Salt.data(), 16, (1 << lg2) + 16, EVP_sha256(), 32,
+                                    hashKey.data()),
+                  1);
+        EXPECT_EQ(keys.key, key) << lg2;
+        EXPECT_EQ(keys.hashKey, hashKey) << lg2;
+    }
 }
 
 TEST(Rar50Keys, CheckValueWithABrokenChecksumIsNotTrusted) {
