@@ -16,6 +16,7 @@ namespace unrar {
 
 namespace crypt {
 class KeyCache;
+class Secret;
 }
 
 // Which cipher an entry or a header uses; for RAR 1.5-4 it follows the entry's unpack version
@@ -67,7 +68,8 @@ public:
 // session derived before.
 std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password,
                                                    crypt::KeyCache& keys);
-// One per archive session with encrypted headers; it may keep derived keys between calls.
-std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(std::string_view password);
+// One per archive session with encrypted headers; it reads the session's password and derives into
+// the session's key cache, both of which must outlive it.
+std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(const crypt::Secret& password, crypt::KeyCache& keys);
 
 }  // namespace unrar

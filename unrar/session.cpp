@@ -60,7 +60,7 @@ private:
 
 void Session::setPassword(const char* password) {
     password_.assign(password ? password : "");
-    volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_.view()));
+    volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_, keys_));
 }
 
 int Session::open(RAROpenArchiveData& data) {

@@ -52,10 +52,10 @@ private:
     int extractOrTest(bool extract, const char* destPath, const char* destName);
 
     unsigned openMode_;
-    VolumeSet volumes_;
-    PROCESSDATAPROC processData_ = nullptr;
     crypt::Secret password_;
     crypt::KeyCache keys_;  // derived keys live as long as the handle, like the password
+    VolumeSet volumes_;     // after the two above: its header decryptor uses them
+    PROCESSDATAPROC processData_ = nullptr;
     int stickyEnd_ = 0;  // once set, every later header read answers it
 
     // The current entry: its first header, and the part of its data being read.

@@ -5,6 +5,7 @@
 #include "crypt/cipher20.h"
 #include "crypt/decrypting_input.h"
 #include "crypt/key_cache.h"
+#include "crypt/secret.h"
 #include "decryptor.h"
 
 namespace unrar {
@@ -75,28 +76,40 @@ private:
     crypt::Rar20Cipher cipher_;
 };
 
+// RAR 5: the keys for these parameters, or null when the iteration count is out of range or the
+// check value refuses the password (a wrong password is known before any data is read).
+const crypt::Rar50Keys* rar50Keys(const CryptParams& params, std::string_view password, crypt::KeyCache& keys) {
+    if (params.kdfLog2 > kMaxKdfLog2) return nullptr;
+    const auto& k = keys.rar50(password, params.salt.data(), params.kdfLog2);
+    if (params.hasCheck && !crypt::passwordMatches(k, params.check.data())) return nullptr;
+    return &k;
+}
+
+const crypt::Rar30Key& rar30Key(const CryptParams& params, std::string_view password, crypt::KeyCache& keys) {
+    return keys.rar30(password, params.saltSize == 8 ? params.salt.data() : nullptr);
+}
+
+// Reads the session's password and key cache, so a header and an entry sharing a salt derive once.
 class AesHeaderDecryptor : public HeaderDecryptor {
 public:
-    explicit AesHeaderDecryptor(std::string_view password) : password_(password) {}
-    ~AesHeaderDecryptor() override { OPENSSL_cleanse(password_.data(), password_.size()); }
+    AesHeaderDecryptor(const crypt::Secret& password, crypt::KeyCache& keys) : password_(password), keys_(keys) {}
 
     bool decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) override {
         if (params.method == CryptMethod::Rar50) {
-            if (params.kdfLog2 > kMaxKdfLog2) return false;
-            const auto& keys = keys_.rar50(password_, params.salt.data(), params.kdfLog2);
-            if (params.hasCheck && !crypt::passwordMatches(keys, params.check.data())) return false;
-            AesCbcDecryptor(keys.key.data(), 32, params.iv.data()).decrypt(data, n);
+            const crypt::Rar50Keys* k = rar50Keys(params, password_.view(), keys_);
+            if (!k) return false;
+            AesCbcDecryptor(k->key.data(), 32, params.iv.data()).decrypt(data, n);
             return true;
         }
         if (params.method != CryptMethod::Rar30) return false;
-        const auto& key = keys_.rar30(password_, params.saltSize == 8 ? params.salt.data() : nullptr);
-        AesCbcDecryptor(key.key.data(), 16, key.iv.data()).decrypt(data, n);
+        const auto& k = rar30Key(params, password_.view(), keys_);
+        AesCbcDecryptor(k.key.data(), 16, k.iv.data()).decrypt(data, n);
         return true;
     }
 
 private:
-    std::string password_;
-    crypt::KeyCache keys_;
+    const crypt::Secret& password_;
+    crypt::KeyCache& keys_;
 };
 
 }  // namespace
@@ -105,14 +118,11 @@ std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, st
                                                    crypt::KeyCache& keys) {
     switch (params.method) {
         case CryptMethod::Rar50: {
-            if (params.kdfLog2 > kMaxKdfLog2) return nullptr;
-            const auto& k = keys.rar50(password, params.salt.data(), params.kdfLog2);
-            // A wrong password is known here, before any data is unpacked.
-            if (params.hasCheck && !crypt::passwordMatches(k, params.check.data())) return nullptr;
-            return std::make_unique<Rar50EntryDecryptor>(k, params);
+            const crypt::Rar50Keys* k = rar50Keys(params, password, keys);
+            return k ? std::make_unique<Rar50EntryDecryptor>(*k, params) : nullptr;
         }
         case CryptMethod::Rar30: {
-            const auto& k = keys.rar30(password, params.saltSize == 8 ? params.salt.data() : nullptr);
+            const auto& k = rar30Key(params, password, keys);
             return std::make_unique<AesEntryDecryptor>(k.key.data(), 16, k.iv.data());
         }
         case CryptMethod::Rar15:
@@ -126,8 +136,8 @@ std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, st
     return nullptr;
 }
 
-std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(std::string_view password) {
-    return std::make_unique<AesHeaderDecryptor>(password);
+std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(const crypt::Secret& password, crypt::KeyCache& keys) {
+    return std::make_unique<AesHeaderDecryptor>(password, keys);
 }
 
 }  // namespace unrar
