@@ -1,7 +1,6 @@
 #include "cipher15.h"
 
-#include <libdeflate.h>
-
+#include "checksum.h"
 #include "crc_table.h"
 
 namespace unrar::crypt {
@@ -15,7 +14,7 @@ std::uint16_t rotr16(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 
 Rar15Cipher::Rar15Cipher(std::string_view password) {
     const auto& tab = crcTable();
     // The seed is the CRC register before its final inversion.
-    std::uint32_t crc = ~libdeflate_crc32(0, password.data(), password.size());
+    std::uint32_t crc = ~crc32(0, password.data(), password.size());
     key_[0] = static_cast<std::uint16_t>(crc);
     key_[1] = static_cast<std::uint16_t>(crc >> 16);
     key_[2] = key_[3] = 0;

@@ -30,7 +30,6 @@ public:
     }
     void copy(std::uint32_t distance, std::uint32_t length);
 
-    std::uint64_t produced() const { return produced_; }
     bool full() const { return produced_ >= size_; }
 
     // Hands the pending bytes to the output once enough have gathered; false when refused.

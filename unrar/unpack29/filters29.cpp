@@ -1,10 +1,10 @@
 #include "filters29.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "checksum.h"
 
 namespace unrar::rar29 {
 
@@ -202,7 +202,7 @@ bool identifyFilter(const std::uint8_t* code, std::size_t size, FilterKind& kind
         {120, 0x3769893Fu, FilterKind::Itanium}, {29, 0x0E06077Du, FilterKind::Delta},
         {149, 0x1C2C5DC8u, FilterKind::Rgb},     {216, 0xBC85E701u, FilterKind::Audio},
     };
-    std::uint32_t crc = libdeflate_crc32(0, code, size);
+    std::uint32_t crc = crc32(0, code, size);
     for (const auto& k : kKnown) {
         if (k.size == size && k.crc == crc) {
             kind = k.kind;

@@ -25,9 +25,4 @@ bool Window::reserve(std::size_t size, std::uint64_t keepFrom, std::uint64_t kee
     return true;
 }
 
-void Window::release() {
-    bytes_.reset();
-    size_ = 0;
-}
-
 }  // namespace unrar::rar50

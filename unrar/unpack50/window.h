@@ -14,7 +14,6 @@ public:
     // positions [keepFrom, keepTo), which must fit the old ring. False when memory is short;
     // the old ring then stays.
     bool reserve(std::size_t size, std::uint64_t keepFrom, std::uint64_t keepTo);
-    void release();
 
     std::uint8_t* data() { return bytes_.get(); }
     std::size_t size() const { return size_; }
