@@ -41,7 +41,7 @@ public:
     void SetTransparent(bool Value);
 
     // The palette that the parent realises for this button: PaletteBitmap's, never the picture's.
-    vcl::TPalette GetPalette() const;
+    vcl::TPalette GetPalette() const override;
 
     // How many repaints the write rules have asked for since construction (construction's own
     // request included); a write that is ignored asks for none.

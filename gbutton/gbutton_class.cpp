@@ -3,8 +3,6 @@
 #include "class_registry.h"
 #include "gbutton.h"
 
-#include <mutex>
-
 namespace gbutton {
 namespace {
 
@@ -43,9 +41,7 @@ void Register() {
 
 }  // namespace
 
-void RegisterClasses() {
-    static std::once_flag once;
-    std::call_once(once, Register);
-}
+// Registering again replaces the class with the same one.
+void RegisterClasses() { Register(); }
 
 }  // namespace gbutton

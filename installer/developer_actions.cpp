@@ -42,15 +42,9 @@ void TForm1::StopBClick(vcl::TObject*) { RAR->Stop = true; }
 
 void TForm1::PicInstall1Click(vcl::TObject*) {
     if (running_) return;
-    vcl::ChDir(StartDir);
-    const std::string archive = LastArchive();
-    if (archive.empty()) return;
+    if (!AimAtLastArchive()) return;
     DirectoryListBox1->Hide();
     DriveComboBox1->Hide();
-    ProgressBar->Show();
-    label1->Show();
-    RAR->ArchiveName = archive;
-    RAR->TargetDir = DestDir;
     RunExtraction(false);
 }
 

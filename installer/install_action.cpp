@@ -43,21 +43,26 @@ void TForm1::RunExtraction(bool showHeaderAfter) {
             if (showHeader) form.Header->Show();
         }
     } idle{*this, showHeaderAfter};
+    ProgressBar->Show();
+    label1->Show();
     running_ = true;
     RAR->Extract();
+}
+
+bool TForm1::AimAtLastArchive() {
+    vcl::ChDir(StartDir);
+    const std::string archive = LastArchive();
+    if (archive.empty()) return false;
+    RAR->ArchiveName = archive;
+    RAR->TargetDir = DestDir;
+    return true;
 }
 
 void TForm1::ccGraphicButton1Click(vcl::TObject*) {
     if (running_) return;
     ccGraphicButton1->SetCurrentButton(frames::Pressed);  // INSTALL gives no beep
-    vcl::ChDir(StartDir);
-    const std::string archive = LastArchive();
-    if (archive.empty()) return;
+    if (!AimAtLastArchive()) return;
     Header->Hide();
-    ProgressBar->Show();
-    label1->Show();
-    RAR->ArchiveName = archive;
-    RAR->TargetDir = DestDir;
     RunExtraction(true);
 }
 

@@ -94,14 +94,16 @@ public:
     void PicDir1Click(vcl::TObject* Sender);
     void PicExit1Click(vcl::TObject* Sender);
 
-    // True while an extraction, test or list run of RAR is in progress.
+    // True while an extraction started by INSTALL, PicInstall1Click or Button2Click is in progress.
     bool Running() const { return running_; }
 
 private:
     // The archive search of INSTALL: the last "*.rar" of the current directory, or "".
     static std::string LastArchive();
-    // Runs one extraction of RAR; the bar and the status label are hidden again afterwards, also
-    // when an error escapes the run.
+    // Changes to StartDir and points RAR at its last archive and DestDir; false when there is none.
+    bool AimAtLastArchive();
+    // Runs one extraction of RAR with the bar and the status label shown; they are hidden again
+    // afterwards, also when an error escapes the run.
     void RunExtraction(bool showHeaderAfter);
     void ReadReleaseTitle();
     void MakeDirectory();

@@ -26,12 +26,15 @@ std::unique_ptr<RunRecords> OpenRecords(std::string& arcName, unsigned int openM
     records->open.OpenMode = openMode;
     records->open.CmtBuf = records->comment.Text;
     records->open.CmtBufSize = CommentBufferSize;
+    records->header.CmtBuf = records->comment.Text;
+    records->header.CmtBufSize = CommentBufferSize;
     return records;
 }
 
-void ShareCommentBuffer(RunRecords& records) {
-    records.header.CmtBuf = records.comment.Text;
-    records.header.CmtBufSize = CommentBufferSize;
+// After a successful open: the archive comment, then the volume callback.
+void StartRun(TRAR& rar, RunRecords& records, HANDLE handle) {
+    if (records.open.CmtState == 1 && rar.OnComment) rar.OnComment(&rar, records.comment);
+    if (rar.OnVolumeChange) RARSetChangeVolProc(handle, VolumeChangeCallback);
 }
 }  // namespace
 
@@ -73,9 +76,7 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         RaiseError(static_cast<int>(records->open.OpenResult));
         return false;
     }
-    if (records->open.CmtState == 1 && OnComment) OnComment(this, records->comment);
-    if (OnVolumeChange) RARSetChangeVolProc(handle.Get(), VolumeChangeCallback);
-    ShareCommentBuffer(*records);
+    StartRun(*this, *records, handle.Get());
     if (extracting && OnProcessData) RARSetProcessDataProc(handle.Get(), ProcessDataCallback);
 
     const vcl::TStringList& selection = extracting ? FFilesToExtract : FFilesToTest;
@@ -90,13 +91,11 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
                 RaiseError(code);
                 result = false;
             }
-            handle.Close();
             return result;
         }
         entryName.assign(header.FileName, strnlen(header.FileName, MaxEntryName));
         if (Stop) {
             Stop = false;
-            handle.Close();
             return result;
         }
         int index = 0;
@@ -105,7 +104,6 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
             RethrowPending();
             if (code == 0) continue;
             RaiseError(code);
-            handle.Close();
             return false;
         }
         if (extracting) {
@@ -116,10 +114,7 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         }
         if ((header.Flags & RHDF_ENCRYPTED) != 0 && OnReqPassword) {
             OnReqPassword(this, header, password);
-            if (!password.empty()) {
-                std::string text = password;
-                RARSetPassword(handle.Get(), text.data());
-            }
+            if (!password.empty()) RARSetPassword(handle.Get(), password.data());
         }
         code = RARProcessFile(handle.Get(), extracting ? RAR_EXTRACT : RAR_TEST, destPath, nullptr);
         RethrowPending();
@@ -131,10 +126,7 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         if (code == 0) continue;
         result = false;
         RaiseError(code);
-        if (code != ERAR_BAD_DATA && code != ERAR_ECREATE) {
-            handle.Close();
-            return false;
-        }
+        if (code != ERAR_BAD_DATA && code != ERAR_ECREATE) return false;
     }
 }
 
@@ -151,12 +143,9 @@ void TRAR::List() {
     records->comment.Size = static_cast<std::int32_t>(records->open.CmtSize);
     if (records->open.OpenResult != 0) {
         RaiseError(static_cast<int>(records->open.OpenResult));
-        handle.Close();
         return;
     }
-    if (records->open.CmtState == 1 && OnComment) OnComment(this, records->comment);
-    if (OnVolumeChange) RARSetChangeVolProc(handle.Get(), VolumeChangeCallback);
-    ShareCommentBuffer(*records);
+    StartRun(*this, *records, handle.Get());
 
     const RARHeaderData& header = records->header;
     int code = 0;
@@ -167,7 +156,6 @@ void TRAR::List() {
         if (OnListFile) OnListFile(this, header);
         if (Stop) {
             Stop = false;
-            handle.Close();
             return;
         }
         if (header.CmtState == 1) {
@@ -178,12 +166,10 @@ void TRAR::List() {
         RethrowPending();
         if (code != 0) {
             RaiseError(code);
-            handle.Close();
             return;
         }
     }
     if (code == ERAR_BAD_DATA) RaiseError(code);
-    handle.Close();
 }
 
 }  // namespace rararc
