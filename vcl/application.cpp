@@ -75,18 +75,11 @@ void TApplication::Terminate() {
     QCoreApplication::postEvent(quitReceiver_.get(), new QEvent(quitRequest));
 }
 
-void TApplication::ShowException(const std::exception& e) {
-    ShowErrorBox(e.what());
-}
-
 void Dispatch(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        if (Application)
-            Application->ShowException(e);
-        else
-            ShowErrorBox(e.what());
+        ShowErrorBox(e.what());  // it takes the title from Application when there is one
     }
 }
 

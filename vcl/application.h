@@ -34,9 +34,6 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // The standard error box for an exception.
-    void ShowException(const std::exception& e);
-
 private:
     class QuitReceiver;
     std::unique_ptr<QApplication> ownedQt_;

@@ -92,21 +92,6 @@ void TCanvas::FillRect(const TRect& r) {
     WithPainter([&](QPainter& p) { p.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), color); });
 }
 
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-    const TFont font = Font;
-    const TBrush brush = Brush;
-    WithPainter([&](QPainter& p) {
-        const QFont qfont = font.ToQFont();
-        const QFontMetrics metrics(qfont);
-        const QString s = QString::fromStdString(text);
-        if (brush.Style == bsSolid)
-            p.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), ToQColor(brush.Color));
-        p.setFont(qfont);
-        p.setPen(ToQColor(font.Color));
-        p.drawText(x, y + metrics.ascent(), s);
-    });
-}
-
 void TCanvas::DrawText(const TRect& r, const std::string& text, int qtFlags) {
     const TFont font = Font;
     WithPainter([&](QPainter& p) {

@@ -61,7 +61,6 @@ public:
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     // Fills with the brush, edges included up to Right - 1 and Bottom - 1.
     void FillRect(const TRect& r);
-    void TextOut(int x, int y, const std::string& text);
     // Text within the rectangle and cut at its edges, placed by Qt's alignment and text flags.
     void DrawText(const TRect& r, const std::string& text, int qtFlags);
 

@@ -31,7 +31,6 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     width_ = AWidth;
     height_ = AHeight;
     if (widget_ && !widget_->isWindow()) widget_->setGeometry(left_, top_, width_, height_);
-    BoundsChanged();
     if (parent_) parent_->ChildBoundsChanged();
 }
 

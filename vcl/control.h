@@ -95,7 +95,6 @@ protected:
     // Bring the widget in line with the font and colour in use.
     virtual void FontChanged();
     virtual void ColorChanged();
-    virtual void BoundsChanged() {}
     void UpdateWidgetVisibility();
 
 private:

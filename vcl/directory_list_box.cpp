@@ -94,8 +94,10 @@ int TDirectoryListBox::ItemIndex() const { return list_->currentRow(); }
 void TDirectoryListBox::SetItemIndex(int index) { list_->setCurrentRow(index); }
 
 void TDirectoryListBox::SetItemHeight(int value) {
+    if (value == itemHeight_) return;
     itemHeight_ = value;
-    Update();
+    // Only the rows' height changes: no need to list the directory again.
+    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setSizeHint(QSize(0, value));
 }
 
 void TDirectoryListBox::Update() {

@@ -76,7 +76,6 @@ bool NextMatch(TSearchRec& F) {
         F.Name = name;
         F.Attr = attr;
         F.Size = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
-        F.Time = static_cast<std::int64_t>(st.st_mtime);
         return true;
     }
     return false;

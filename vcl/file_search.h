@@ -30,7 +30,6 @@ struct TSearchRec {
     std::string Name;  // the bare name, as stored
     int Attr = 0;
     std::int64_t Size = 0;  // bytes of a regular file, else 0
-    std::int64_t Time = 0;  // last modification, seconds since 1970
     std::unique_ptr<SearchState> FindHandle;
 };
 

@@ -7,10 +7,6 @@
 
 namespace vcl {
 
-int TFont::Size() const {
-    return static_cast<int>(std::lround(std::abs(Height) * 72.0 / 96.0));
-}
-
 void TFont::SetSize(int points) {
     Height = -static_cast<int>(std::lround(points * 96.0 / 72.0));
 }

@@ -26,7 +26,6 @@ struct TFont {
     TFontCharset Charset = DEFAULT_CHARSET;
 
     // Points at 96 pixels per inch.
-    int Size() const;
     void SetSize(int points);
 
     QFont ToQFont() const;

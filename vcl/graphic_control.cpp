@@ -27,10 +27,6 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) { SetWid
 
 TGraphicControl::~TGraphicControl() = default;
 
-void TGraphicControl::SetOpaque(bool opaque) {
-    if (Widget()) Widget()->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
-}
-
 void TGraphicControl::PaintWith(QPainter& painter) {
     canvas_.Font = Font();
     canvas_.BeginPaint(&painter);

@@ -15,8 +15,8 @@
 //   };
 //
 // Paint runs inside the parent's paint cycle with Canvas() set to the control's rectangle, origin
-// at its top-left corner; what lies below was painted first (the control is not opaque unless
-// SetOpaque(true)). Invalidate() asks for the next paint and does nothing without a parent or
+// at its top-left corner; what lies below was painted first (the control is not opaque).
+// Invalidate() asks for the next paint and does nothing without a parent or
 // while hidden. Width()/Height()/SetBounds() are the control's size; the inherited OnClick,
 // OnDblClick, OnMouseDown, OnMouseUp and OnMouseMove are raised by the parent's mouse delivery.
 // Designing() is the design-mode flag; an invisible control is painted only in design mode.
@@ -37,7 +37,6 @@ public:
 protected:
     virtual void Paint() {}
     // An opaque control paints its whole rectangle, so nothing below it needs painting first.
-    void SetOpaque(bool opaque);
 
 private:
     friend class GraphicWidget;

@@ -15,9 +15,6 @@
 namespace vcl {
 namespace {
 
-template <class T>
-using Setter = std::function<void(T&, const TPropertyValue&)>;
-
 void RegisterComponent() {
     TClassInfo info = ClassInfoOf<TComponent>("TComponent", "");
     info.create = nullptr;

@@ -26,11 +26,6 @@ void Expect(const TPropertyValue& v, TPropertyValue::Kind kind) {
 
 }  // namespace
 
-std::int64_t TPropertyValue::Int64() const {
-    Expect(*this, Integer);
-    return integer;
-}
-
 int TPropertyValue::Int() const {
     Expect(*this, Integer);
     if (integer < std::numeric_limits<int>::min() || integer > std::numeric_limits<int>::max())

@@ -27,7 +27,6 @@ struct TPropertyValue {
 
     // Each raises Exception when the value is not of the kind asked for.
     int Int() const;
-    std::int64_t Int64() const;
     const std::string& Str() const;
     const std::string& Ident() const;
     bool Bool() const;

@@ -97,7 +97,7 @@ public:
 
         box.adjustSize();
         box.move(area.center() - box.rect().center());
-        if (box.exec() != QDialog::Accepted) result = ModalResultOf(request.CancelButton);
+        box.exec();  // closing the box without a button leaves the cancel answer in result
         return result;
     }
 };

@@ -25,14 +25,11 @@ void TWinControl::InsertControl(TControl* control) {
     controls_.push_back(control);
     QWidget* w = control->Widget();
     if (w) {
-        if (control->Windowed()) {
-            w->raise();
-        } else {
-            // Windowless controls stack in the order they were placed, all below windowed ones.
-            w->raise();
+        w->raise();
+        // Windowless controls stack in the order they were placed, all below windowed ones.
+        if (!control->Windowed())
             for (TControl* c : controls_)
                 if (c->Windowed() && c->Widget()) c->Widget()->raise();
-        }
     }
     ControlsChanged();
 }
@@ -69,12 +66,6 @@ void TWinControl::SetTabOrder(int value) {
 void TWinControl::SetTabStop(bool value) {
     tabStop_ = value;
     if (Widget()) Widget()->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
-}
-
-bool TWinControl::Focused() const { return Widget() && Widget()->hasFocus(); }
-
-void TWinControl::SetFocus() {
-    if (Widget()) Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TWinControl::ApplyPalette() {

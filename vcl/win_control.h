@@ -27,9 +27,6 @@ public:
     void SetTabOrder(int value);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool value);
-    bool Focused() const;
-    void SetFocus();
-
     // The windowless child that takes a move or press at (x, y): the topmost visible and enabled
     // one, later-placed above earlier; null where none lies.
     TControl* WindowlessControlAt(int x, int y) const;
