@@ -1,73 +1,38 @@
 // Encrypted archives of the corpus, opened through the C API with the right, the other, a wrong
 // and no password.
 #include <gtest/gtest.h>
-#include <libdeflate.h>
-#include <sys/stat.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "corpus_manifest.h"
+#include "test_support.h"
 #include "unrar.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kCorpus = ZANDRI_CORPUS_DIR;
-
-struct Entry {
-    std::string name;
-    int code;
-};
-
-struct RunResult {
-    int readEnd = 0;
-    std::vector<Entry> entries;
-};
+using rartest::corpusPath;
+using rartest::crcHex;
+using rartest::readFile;
+using rartest::RunResult;
 
 // The password is set once, before the first header, as a caller that knows it would.
 RunResult run(const std::string& archive, int operation, const char* password, const std::string& dest = "") {
-    RunResult r;
-    std::string name = kCorpus + "/" + archive;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    open.OpenMode = RAR_OM_EXTRACT;
-    HANDLE h = RAROpenArchive(&open);
-    EXPECT_EQ(open.OpenResult, 0u) << archive;
-    if (!h) return r;
-    if (password) RARSetPassword(h, const_cast<char*>(password));
-    RARHeaderData header{};
-    std::string destCopy = dest;
-    while ((r.readEnd = RARReadHeader(h, &header)) == 0)
-        r.entries.push_back({header.FileName,
-                             RARProcessFile(h, operation, destCopy.empty() ? nullptr : destCopy.data(), nullptr)});
-    RARCloseArchive(h);
+    RunResult r = rartest::runArchive(corpusPath(archive), operation, dest, password);
+    EXPECT_EQ(r.openResult, 0) << archive;
     return r;
-}
-
-std::uint32_t crcOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return static_cast<std::uint32_t>(libdeflate_crc32(0, data.data(), data.size()));
 }
 
 class EncryptedCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kCorpus)) GTEST_SKIP() << "RAR corpus not found at " << kCorpus;
-        char tmpl[] = "/tmp/rarcrypt-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dest_ = tmpl;
+        if (!rartest::corpusPresent()) GTEST_SKIP() << "RAR corpus not found at " << ZANDRI_CORPUS_DIR;
     }
-    void TearDown() override {
-        if (!dest_.empty()) fs::remove_all(dest_);
-    }
-    std::string dest_;
+    std::string crcOf(const std::string& name) const { return crcHex(readFile(dest_ / name)); }
+    rartest::TempDir dest_;
 };
 
 // Archives with two passwords: d.txt takes "password2", the other encrypted entries "password".
@@ -79,13 +44,13 @@ bool twoPasswords(const std::string& archive) {
 // The corpus's list of encrypted archives and their passwords, for those present.
 std::vector<std::pair<std::string, std::string>> passwords() {
     std::vector<std::pair<std::string, std::string>> out;
-    std::ifstream in(kCorpus + "/PASSWORDS.tsv");
+    std::ifstream in(corpusPath("PASSWORDS.tsv"));
     std::string line;
     while (std::getline(in, line)) {
         auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
         std::string archive = line.substr(0, tab);
-        if (!fs::exists(kCorpus + "/" + archive)) continue;
+        if (!fs::exists(corpusPath(archive))) continue;
         out.emplace_back(archive, line.substr(tab + 1));
     }
     return out;
@@ -96,7 +61,7 @@ TEST_F(EncryptedCorpus, RightPasswordTestsEveryEntry) {
     ASSERT_FALSE(list.empty());
     for (const auto& [archive, password] : list) {
         RunResult r = run(archive, RAR_TEST, password.c_str());
-        EXPECT_EQ(r.readEnd, ERAR_END_ARCHIVE) << archive;
+        EXPECT_EQ(r.endCode, ERAR_END_ARCHIVE) << archive;
         EXPECT_FALSE(r.entries.empty()) << archive;
         for (const auto& e : r.entries) {
             bool otherPassword = twoPasswords(archive) && e.name == "d.txt";
@@ -118,21 +83,21 @@ TEST_F(EncryptedCorpus, EachPasswordOpensOnlyItsOwnEntries) {
 }
 
 TEST_F(EncryptedCorpus, ExtractsWhatTheOtherExtractorsAgreeOn) {
-    RunResult r = run("libarchive/test_read_format_rar4_encrypted.rar", RAR_EXTRACT, "password", dest_);
+    RunResult r = run("libarchive/test_read_format_rar4_encrypted.rar", RAR_EXTRACT, "password", dest_.path());
     ASSERT_EQ(r.entries.size(), 4u);
-    EXPECT_EQ(fs::file_size(dest_ + "/a.txt"), 18u);
-    EXPECT_EQ(crcOf(dest_ + "/a.txt"), 0xee5a6e55u);
-    EXPECT_EQ(crcOf(dest_ + "/c.txt"), 0x949a3d35u);
-    EXPECT_FALSE(fs::exists(dest_ + "/d.txt"));  // the other password's entry leaves nothing
+    EXPECT_EQ(fs::file_size(dest_ / "a.txt"), 18u);
+    EXPECT_EQ(crcOf("a.txt"), "ee5a6e55");
+    EXPECT_EQ(crcOf("c.txt"), "949a3d35");
+    EXPECT_FALSE(fs::exists(dest_ / "d.txt"));  // the other password's entry leaves nothing
 }
 
 TEST_F(EncryptedCorpus, Rar20CipherExtractsWhatTheOtherExtractorsAgreeOn) {
-    RunResult r = run("rarfile/rar202-comment-psw.rar", RAR_EXTRACT, "password", dest_);
+    RunResult r = run("rarfile/rar202-comment-psw.rar", RAR_EXTRACT, "password", dest_.path());
     ASSERT_EQ(r.entries.size(), 2u);
     for (const auto& e : r.entries) EXPECT_EQ(e.code, 0) << e.name;
-    EXPECT_EQ(fs::file_size(dest_ + "/FILE1.TXT"), 7u);
-    EXPECT_EQ(crcOf(dest_ + "/FILE1.TXT"), 0x7a197dbau);
-    EXPECT_EQ(crcOf(dest_ + "/FILE2.TXT"), 0x785fc3e3u);
+    EXPECT_EQ(fs::file_size(dest_ / "FILE1.TXT"), 7u);
+    EXPECT_EQ(crcOf("FILE1.TXT"), "7a197dba");
+    EXPECT_EQ(crcOf("FILE2.TXT"), "785fc3e3");
 }
 
 TEST_F(EncryptedCorpus, WrongOrMissingPasswordFailsEachEntryAndWritesNothing) {
@@ -141,7 +106,7 @@ TEST_F(EncryptedCorpus, WrongOrMissingPasswordFailsEachEntryAndWritesNothing) {
     int run_number = 0;
     for (const char* password : {static_cast<const char*>(nullptr), "wrong"}) {
         for (const char* a : archives) {
-            std::string target = dest_ + "/" + std::to_string(run_number++);
+            std::string target = dest_ / std::to_string(run_number++);
             fs::create_directory(target);
             RunResult r = run(a, RAR_EXTRACT, password, target);
             ASSERT_FALSE(r.entries.empty()) << a;
@@ -156,7 +121,7 @@ TEST_F(EncryptedCorpus, EncryptedHeadersNeedThePasswordBeforeTheFirstHeader) {
         for (const char* password : {static_cast<const char*>(nullptr), "wrong"}) {
             RunResult r = run(a, RAR_TEST, password);
             EXPECT_TRUE(r.entries.empty()) << a;
-            EXPECT_EQ(r.readEnd, ERAR_BAD_DATA) << a;
+            EXPECT_EQ(r.endCode, ERAR_BAD_DATA) << a;
         }
     }
 }
