@@ -1,15 +1,13 @@
 // TRAR over the real library, on archives written for each case.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "rar_writer.h"
 #include "rararc.h"
 #include "recorder.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 using rararc::TRAR;
@@ -19,32 +17,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "trar-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Files and directories below root, relative and sorted.
-Lines Tree(const std::string& root) {
-    Lines names;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        names.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using rartest::listTree;
+using rartest::readFile;
+using rartest::TempDir;
 
 }  // namespace
 
@@ -82,8 +57,8 @@ TEST_P(RealArchive, ExtractsSelectedEntriesCaseBlind) {
 
     EXPECT_EQ(log, (Lines{"OnExtracting(ReadMe.TXT)", "OnProcessData(1,1)", "OnExtract(ReadMe.TXT,1)",
                           "OnExtracting(b.txt)", "OnProcessData(3,3)", "OnExtract(b.txt,1)"}));
-    EXPECT_EQ(Tree(dir / "out"), (Lines{"ReadMe.TXT", "b.txt"}));
-    EXPECT_EQ(ReadFile(dir / "out/b.txt"), "bbb");
+    EXPECT_EQ(listTree(dir / "out"), (Lines{"ReadMe.TXT", "b.txt"}));
+    EXPECT_EQ(readFile(dir / "out/b.txt"), "bbb");
 }
 
 struct Blocked {
@@ -114,7 +89,7 @@ TEST_P(FileNotCreated, ReportsCreateErrorAndGoesOn) {
 
     EXPECT_EQ(log, (Lines{"OnExtracting(" + blocked.name + ")", "OnExtract(" + blocked.name + ",0)", "OnError(16)",
                           "OnExtracting(b.txt)", "OnExtract(b.txt,1)"}));
-    EXPECT_EQ(ReadFile(dir / "out/b.txt"), "b");
+    EXPECT_EQ(readFile(dir / "out/b.txt"), "b");
     EXPECT_FALSE(fs::exists(dir / "evil.txt"));
 }
 
@@ -169,7 +144,7 @@ TEST_P(RealArchive, ExtractsAcrossVolumes) {
     EXPECT_TRUE(rar.Extract());
 
     EXPECT_EQ(log, (Lines{"OnVolumeChange(" + volumes[1] + ",1)", "OnVolumeChange(" + volumes[2] + ",1)"}));
-    EXPECT_EQ(ReadFile(dir / "out/long.txt"), data);
+    EXPECT_EQ(readFile(dir / "out/long.txt"), data);
 }
 
 TEST_P(RealArchive, MissingVolumeGivenUpEndsTheRun) {
