@@ -1,4 +1,4 @@
-// The main window's tests share one application object and the registered component classes.
+// The application's window tests share one application object and the registered component classes.
 #include <QByteArray>
 #include <QtCore/qglobal.h>
 
