@@ -2,6 +2,7 @@
 // and every archive, whatever its method, is walked to its end without writing outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 

@@ -1,6 +1,5 @@
 // Names and links that try to leave the destination directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
