@@ -1,9 +1,8 @@
 #include "entry_output.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "write_all.h"
 
 namespace unrar {
 
@@ -50,17 +49,9 @@ bool EntryOutput::finish() {
 std::array<std::uint8_t, 32> EntryOutput::hash() { return blake_ ? blake_->final() : std::array<std::uint8_t, 32>{}; }
 
 bool EntryOutput::deliver(const std::uint8_t* data, std::size_t n) {
-    if (fd_ >= 0) {
-        std::size_t done = 0;
-        while (done < n) {
-            ssize_t w = ::write(fd_, data + done, n - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                writeFailed_ = true;
-                return false;
-            }
-            done += static_cast<std::size_t>(w);
-        }
+    if (fd_ >= 0 && !writeAll(fd_, data, n)) {
+        writeFailed_ = true;
+        return false;
     }
     if (callback_) {
         // The callback's signature takes a writable pointer; it gets a view of bytes already written.

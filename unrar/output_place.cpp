@@ -9,6 +9,7 @@
 
 #include "safe_path.h"
 #include "unrar.h"
+#include "write_all.h"
 
 namespace unrar {
 
@@ -80,17 +81,32 @@ int OutputPlace::locate(const char* destPath, const char* destName, const std::s
     return dirFd_ >= 0 ? ERAR_SUCCESS : ERAR_ECREATE;
 }
 
-int OutputPlace::openTemp() {
+template <class Make>
+int OutputPlace::createTemp(Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = tempName();
-        fd_ = openat(dirFd_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ >= 0 || errno != EEXIST) break;
+        if (make(temp_.c_str())) return ERAR_SUCCESS;
+        if (errno != EEXIST) break;
     }
-    if (fd_ < 0) {
-        temp_.clear();
+    // Nothing was made under the last name: discard() must not remove someone else's file.
+    temp_.clear();
+    return ERAR_ECREATE;
+}
+
+int OutputPlace::renameIntoPlace() {
+    if (renameat(dirFd_, temp_.c_str(), dirFd_, leaf_.c_str()) != 0) {
+        discard();
         return ERAR_ECREATE;
     }
+    temp_.clear();
     return ERAR_SUCCESS;
+}
+
+int OutputPlace::openTemp() {
+    return createTemp([this](const char* name) {
+        fd_ = openat(dirFd_, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return fd_ >= 0;
+    });
 }
 
 
@@ -103,12 +119,7 @@ int OutputPlace::commit(const Entry& e) {
         discard();
         return ERAR_EWRITE;
     }
-    if (renameat(dirFd_, temp_.c_str(), dirFd_, leaf_.c_str()) != 0) {
-        discard();
-        return ERAR_ECREATE;
-    }
-    temp_.clear();
-    return ERAR_SUCCESS;
+    return renameIntoPlace();
 }
 
 void OutputPlace::discard() {
@@ -135,20 +146,9 @@ int OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
             if (c == '\\') c = '/';
     // An exact destination name has depth 0: its link may not climb at all.
     if (!linkStaysInside(depth_, t)) return ERAR_ECREATE;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = tempName();
-        if (symlinkat(t.c_str(), dirFd_, temp_.c_str()) == 0) break;
-        if (errno != EEXIST) {
-            temp_.clear();
-            return ERAR_ECREATE;
-        }
-    }
-    if (renameat(dirFd_, temp_.c_str(), dirFd_, leaf_.c_str()) != 0) {
-        discard();
+    if (createTemp([&](const char* name) { return symlinkat(t.c_str(), dirFd_, name) == 0; }) != ERAR_SUCCESS)
         return ERAR_ECREATE;
-    }
-    temp_.clear();
-    return ERAR_SUCCESS;
+    return renameIntoPlace();
 }
 
 int OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy) {
@@ -160,26 +160,19 @@ int OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy
     if (srcDir < 0) return ERAR_ECREATE;
     int rc = ERAR_ECREATE;
     if (!copy) {
-        temp_ = tempName();
-        if (linkat(srcDir, leaf.c_str(), dirFd_, temp_.c_str(), 0) == 0) {
-            if (renameat(dirFd_, temp_.c_str(), dirFd_, leaf_.c_str()) == 0) {
-                temp_.clear();
-                rc = ERAR_SUCCESS;
-            } else {
-                discard();
-            }
-        } else {
-            temp_.clear();
-        }
+        if (createTemp([&](const char* name) { return linkat(srcDir, leaf.c_str(), dirFd_, name, 0) == 0; }) ==
+            ERAR_SUCCESS)
+            rc = renameIntoPlace();
     } else {
         int in = openat(srcDir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (in >= 0 && openTemp() == ERAR_SUCCESS) {
             char buf[1 << 16];
             ssize_t n;
             rc = ERAR_SUCCESS;
-            while ((n = read(in, buf, sizeof buf)) > 0)
-                if (write(fd_, buf, static_cast<std::size_t>(n)) != n) rc = ERAR_EWRITE;
-            if (n < 0) rc = ERAR_EWRITE;
+            while (rc == ERAR_SUCCESS && (n = read(in, buf, sizeof buf)) != 0) {
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 || !writeAll(fd_, buf, static_cast<std::size_t>(n))) rc = ERAR_EWRITE;
+            }
             if (rc == ERAR_SUCCESS) rc = commit(e);
             else discard();
         }

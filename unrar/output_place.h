@@ -34,6 +34,12 @@ public:
     int makeLinkTo(const Entry& entry, const std::string& source, bool copy);
 
 private:
+    // Makes something under a fresh temporary name beside the target: make(name) is tried with up
+    // to 100 names while the name is taken.
+    template <class Make>
+    int createTemp(Make make);
+    int renameIntoPlace();
+
     OutputDirs& dirs_;
     int rootFd_ = -1;  // owned by dirs_
     int dirFd_ = -1;   // owned by dirs_, unless ownDir_
