@@ -7,7 +7,7 @@
 #include <string>
 
 #include "component.h"
-#include "events.h"
+#include "rararc_events.h"
 #include "stringlist.h"
 #include "unrar.h"
 
