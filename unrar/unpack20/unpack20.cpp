@@ -7,7 +7,7 @@
 #include "audio20.h"
 #include "bitreader.h"
 #include "decoder.h"
-#include "huffman20.h"
+#include "huffman.h"
 #include "lzwindow.h"
 
 namespace unrar {
@@ -52,8 +52,8 @@ private:
 
     LzWindow window_;
     DistanceHistory history_;
-    HuffmanTable main_, distances_, repeats_;
-    std::array<HuffmanTable, AudioPredictor::kMaxChannels> audioTables_;
+    HuffmanDecoder main_, distances_, repeats_;
+    std::array<HuffmanDecoder, AudioPredictor::kMaxChannels> audioTables_;
     // Bit lengths of the last block; a block may code its own as changes to them.
     std::array<std::uint8_t, kMaxTableSize> oldLengths_{};
     bool tablesRead_ = false;
@@ -172,7 +172,7 @@ bool Rar20Decoder::readTables(BitReader& in) {
 
     std::array<std::uint8_t, kLengthSymbols> codeLengths{};
     for (auto& l : codeLengths) l = static_cast<std::uint8_t>(in.bits(4));
-    HuffmanTable lengthCode;
+    HuffmanDecoder lengthCode;
     if (!lengthCode.build(codeLengths.data(), kLengthSymbols)) return false;
 
     std::array<std::uint8_t, kMaxTableSize> lengths{};
@@ -202,7 +202,7 @@ bool Rar20Decoder::readTables(BitReader& in) {
 
     // Nothing changes unless the whole block header is sound.
     if (audio) {
-        std::array<HuffmanTable, AudioPredictor::kMaxChannels> tables;
+        std::array<HuffmanDecoder, AudioPredictor::kMaxChannels> tables;
         for (int c = 0; c < channels; ++c)
             if (!tables[static_cast<std::size_t>(c)].build(&lengths[static_cast<std::size_t>(c * kAudioSymbols)], kAudioSymbols))
                 return false;
@@ -210,7 +210,7 @@ bool Rar20Decoder::readTables(BitReader& in) {
         channels_ = channels;
         if (channel_ >= channels_) channel_ = 0;
     } else {
-        HuffmanTable main, distances, repeats;
+        HuffmanDecoder main, distances, repeats;
         if (!main.build(&lengths[0], kMainSymbols) ||
             !distances.build(&lengths[kMainSymbols], kDistanceSymbols) ||
             !repeats.build(&lengths[kMainSymbols + kDistanceSymbols], kRepeatSymbols))

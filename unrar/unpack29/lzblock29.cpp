@@ -68,7 +68,7 @@ Rar29Decoder::Step Rar29Decoder::readTables() {
             bitLengths[i++] = len;
         }
     }
-    HuffmanTable bd;
+    HuffmanDecoder bd;
     if (!bd.build(bitLengths, kBC)) return Step::BadData;
 
     std::uint8_t table[kTableSize];

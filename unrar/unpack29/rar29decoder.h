@@ -10,7 +10,7 @@
 #include "bitreader.h"
 #include "decoder.h"
 #include "filters29.h"
-#include "huffman29.h"
+#include "huffman.h"
 #include "ppmd29.h"
 
 namespace unrar::rar29 {
@@ -108,7 +108,7 @@ private:
     bool tablesRead_ = false;
     bool ppmMode_ = false;
     int ppmEsc_ = 2;
-    HuffmanTable ld_, dd_, ldd_, rd_;
+    HuffmanDecoder ld_, dd_, ldd_, rd_;
     std::uint8_t oldTable_[299 + 60 + 17 + 28]{};
     std::uint32_t oldDist_[4]{};
     std::uint32_t lastDist_ = 0, lastLength_ = 0;

@@ -1,6 +1,5 @@
 target_sources(unrar PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/filters29.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/huffman29.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lzblock29.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ppmblock29.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ppmd29.cpp

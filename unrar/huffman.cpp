@@ -1,6 +1,6 @@
 #include "huffman.h"
 
-namespace unrar::rar50 {
+namespace unrar {
 
 bool HuffmanDecoder::build(const std::uint8_t* lengths, int count) {
     std::array<int, kMaxBits + 1> perLength{};
@@ -43,9 +43,10 @@ bool HuffmanDecoder::build(const std::uint8_t* lengths, int count) {
 }
 
 int HuffmanDecoder::decodeLong(BitReader& br, std::uint32_t bits) const {
+    // Codes are assigned from 0 upwards, so the bits not below one length's limit start a longer
+    // code, and an incomplete code's unused patterns lie above the last limit.
     for (int len = kQuickBits + 1; len <= kMaxBits; ++len) {
         if (bits < limit_[len]) {
-            if (bits < first_[len]) return kInvalid;
             br.skip(len);
             return sorted_[offset_[len] + ((bits - first_[len]) >> (kMaxBits - len))];
         }
@@ -53,4 +54,4 @@ int HuffmanDecoder::decodeLong(BitReader& br, std::uint32_t bits) const {
     return kInvalid;
 }
 
-}  // namespace unrar::rar50
+}  // namespace unrar

@@ -1,5 +1,5 @@
-// Canonical Huffman decoding for RAR 5.0: codes of 1 to 15 bits, read most significant bit first,
-// assigned in order of length and then of symbol.
+// Canonical Huffman decoding for every RAR version from 2.0: codes of 1 to 15 bits, read most
+// significant bit first, assigned in order of length and then of symbol.
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "bitreader.h"
 
-namespace unrar::rar50 {
+namespace unrar {
 
 class HuffmanDecoder {
 public:
@@ -43,4 +43,4 @@ private:
     std::array<std::uint16_t, kMaxSymbols> sorted_{};   // symbols by code
 };
 
-}  // namespace unrar::rar50
+}  // namespace unrar
