@@ -1,12 +1,13 @@
 #include <cstring>
 
+#include "code_lengths.h"
 #include "rar29decoder.h"
 
 namespace unrar::rar29 {
 
 namespace {
 
-constexpr int kNC = 299, kDC = 60, kLDC = 17, kRC = 28, kBC = 20;
+constexpr int kNC = 299, kDC = 60, kLDC = 17, kRC = 28;
 constexpr int kTableSize = kNC + kDC + kLDC + kRC;
 constexpr std::uint32_t kLowDistRepeat = 16;
 
@@ -54,40 +55,8 @@ Rar29Decoder::Step Rar29Decoder::readTables() {
     prevLowDist_ = lowDistRepCount_ = 0;
     if (!(br.bits(2) & 1)) std::memset(oldTable_, 0, sizeof oldTable_);
 
-    std::uint8_t bitLengths[kBC];
-    for (int i = 0; i < kBC;) {
-        std::uint8_t len = static_cast<std::uint8_t>(br.bits(4));
-        if (len == 15) {
-            unsigned zeros = br.bits(4);
-            if (zeros == 0) {
-                bitLengths[i++] = 15;
-            } else {
-                for (zeros += 2; zeros > 0 && i < kBC; --zeros) bitLengths[i++] = 0;
-            }
-        } else {
-            bitLengths[i++] = len;
-        }
-    }
-    HuffmanDecoder bd;
-    if (!bd.build(bitLengths, kBC)) return Step::BadData;
-
     std::uint8_t table[kTableSize];
-    for (int i = 0; i < kTableSize;) {
-        if (br.overrun()) return Step::BadData;
-        int n = bd.decode(br);
-        if (n < 0) return Step::BadData;
-        if (n < 16) {
-            table[i] = static_cast<std::uint8_t>((n + oldTable_[i]) & 0xF);
-            ++i;
-        } else if (n < 18) {
-            unsigned count = n == 16 ? br.bits(3) + 3 : br.bits(7) + 11;
-            if (i == 0) return Step::BadData;
-            for (; count > 0 && i < kTableSize; --count, ++i) table[i] = table[i - 1];
-        } else {
-            unsigned count = n == 18 ? br.bits(3) + 3 : br.bits(7) + 11;
-            for (; count > 0 && i < kTableSize; --count) table[i++] = 0;
-        }
-    }
+    if (!readCodeLengths(br, table, kTableSize, oldTable_)) return Step::BadData;
     if (br.overrun()) return Step::BadData;
     if (!ld_.build(table, kNC) || !dd_.build(table + kNC, kDC) || !ldd_.build(table + kNC + kDC, kLDC) ||
         !rd_.build(table + kNC + kDC + kLDC, kRC))
