@@ -8,6 +8,7 @@
 #include "bitreader.h"
 #include "decoder.h"
 #include "huffman.h"
+#include "lz_slots.h"
 #include "lzwindow.h"
 
 namespace unrar {
@@ -20,22 +21,6 @@ constexpr int kLengthSymbols = 19;    // the code that codes the other tables' b
 constexpr int kAudioSymbols = 257;    // 256 deltas and the table switch
 constexpr int kLzTableSize = kMainSymbols + kDistanceSymbols + kRepeatSymbols;
 constexpr int kMaxTableSize = kAudioSymbols * AudioPredictor::kMaxChannels;
-
-constexpr std::uint8_t kLengthBase[28] = {0,  1,  2,  3,  4,  5,  6,  7,   8,   10,  12,  14,  16,  20,
-                                          24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
-constexpr std::uint8_t kLengthBits[28] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
-                                          2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
-constexpr std::uint32_t kDistanceBase[48] = {
-    0,      1,      2,      3,      4,      6,      8,      12,     16,     24,     32,     48,
-    64,     96,     128,    192,    256,    384,    512,    768,    1024,   1536,   2048,   3072,
-    4096,   6144,   8192,   12288,  16384,  24576,  32768,  49152,  65536,  98304,  131072, 196608,
-    262144, 327680, 393216, 458752, 524288, 589824, 655360, 720896, 786432, 851968, 917504, 983040};
-constexpr std::uint8_t kDistanceBits[48] = {0,  0,  0,  0,  1,  1,  2,  2,  3,  3,  4,  4,
-                                            5,  5,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10,
-                                            11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16,
-                                            16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16};
-constexpr std::uint8_t kShortBase[8] = {0, 4, 8, 16, 32, 64, 128, 192};
-constexpr std::uint8_t kShortBits[8] = {2, 2, 3, 4, 5, 6, 6, 6};
 
 std::uint32_t extraBits(BitReader& in, int n) { return n == 0 ? 0 : in.bits(n); }
 
@@ -124,7 +109,7 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
             std::uint32_t length = kLengthBase[slot] + 3u + extraBits(in, kLengthBits[slot]);
             int code = distances_.decode(in);
             if (code < 0) return Result::BadData;
-            std::uint32_t distance = kDistanceBase[code] + 1 + extraBits(in, kDistanceBits[code]);
+            std::uint32_t distance = kDistanceSlots.base[code] + 1 + extraBits(in, kDistanceSlots.bits[code]);
             // Far matches are never short, so their lengths start higher.
             if (distance >= 0x2000) {
                 ++length;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "code_lengths.h"
+#include "lz_slots.h"
 #include "rar29decoder.h"
 
 namespace unrar::rar29 {
@@ -10,31 +11,6 @@ namespace {
 constexpr int kNC = 299, kDC = 60, kLDC = 17, kRC = 28;
 constexpr int kTableSize = kNC + kDC + kLDC + kRC;
 constexpr std::uint32_t kLowDistRepeat = 16;
-
-constexpr std::uint8_t kLengthBase[28] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,  12,  14,  16,  20,
-                                          24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224};
-constexpr std::uint8_t kLengthBits[28] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
-                                          2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
-constexpr std::uint8_t kShortBase[8] = {0, 4, 8, 16, 32, 64, 128, 192};
-constexpr std::uint8_t kShortBits[8] = {2, 2, 3, 4, 5, 6, 6, 6};
-
-struct DistanceSlots {
-    std::uint32_t base[kDC];
-    std::uint8_t bits[kDC];
-    constexpr DistanceSlots() : base(), bits() {
-        // Slots per bit count: 4 with none, 2 each for 1..15, 14 with 16, 12 with 18.
-        constexpr std::uint8_t perBits[19] = {4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 14, 0, 12};
-        std::uint32_t dist = 0;
-        int slot = 0;
-        for (int b = 0; b < 19; ++b) {
-            for (int j = 0; j < perBits[b]; ++j, ++slot, dist += 1u << b) {
-                base[slot] = dist;
-                bits[slot] = static_cast<std::uint8_t>(b);
-            }
-        }
-    }
-};
-constexpr DistanceSlots kDist;
 
 }  // namespace
 
@@ -130,8 +106,8 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
             if (int b = kLengthBits[num]) length += br.bits(b);
             int slot = dd_.decode(br);
             if (slot < 0) return Step::BadData;
-            std::uint32_t distance = kDist.base[slot] + 1;
-            if (int b = kDist.bits[slot]) {
+            std::uint32_t distance = kDistanceSlots.base[slot] + 1;
+            if (int b = kDistanceSlots.bits[slot]) {
                 if (slot > 9) {
                     if (b > 4) distance += br.bits(b - 4) << 4;
                     if (lowDistRepCount_ > 0) {
