@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "crc_table.h"
+#include "le_bytes.h"
 
 namespace unrar::crypt {
 
@@ -29,14 +30,6 @@ constexpr std::array<std::uint8_t, 256> kInitialTable = {
     22,  191, 136, 111, 162, 179, 45,  4,   148, 108, 161, 56,  78,  126, 242, 222, 15,  175, 146, 23,  33,  241,
     181, 190, 77,  225, 0,   46,  169, 186, 68,  95,  237, 65,  53,  208, 253, 168, 9,   18,  100, 52,  116, 184,
     160, 96,  109, 37,  30,  106, 140, 104, 150, 5,   204, 117, 112, 84};
-
-std::uint32_t load32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-
-void store32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -70,10 +63,10 @@ std::uint32_t Rar20Cipher::substitute(std::uint32_t v) const {
 }
 
 void Rar20Cipher::rounds(std::uint8_t block[16], bool reverse) {
-    std::uint32_t a = load32(block) ^ key_[0];
-    std::uint32_t b = load32(block + 4) ^ key_[1];
-    std::uint32_t c = load32(block + 8) ^ key_[2];
-    std::uint32_t d = load32(block + 12) ^ key_[3];
+    std::uint32_t a = load32le(block) ^ key_[0];
+    std::uint32_t b = load32le(block + 4) ^ key_[1];
+    std::uint32_t c = load32le(block + 8) ^ key_[2];
+    std::uint32_t d = load32le(block + 12) ^ key_[3];
     for (int i = 0; i < kRounds; ++i) {
         const std::uint32_t k = key_[(reverse ? kRounds - 1 - i : i) & 3];
         const std::uint32_t ta = a ^ substitute((c + std::rotl(d, 11)) ^ k);
@@ -83,10 +76,10 @@ void Rar20Cipher::rounds(std::uint8_t block[16], bool reverse) {
         c = ta;
         d = tb;
     }
-    store32(block, c ^ key_[0]);
-    store32(block + 4, d ^ key_[1]);
-    store32(block + 8, a ^ key_[2]);
-    store32(block + 12, b ^ key_[3]);
+    store32le(block, c ^ key_[0]);
+    store32le(block + 4, d ^ key_[1]);
+    store32le(block + 8, a ^ key_[2]);
+    store32le(block + 12, b ^ key_[3]);
 }
 
 void Rar20Cipher::updateKeys(const std::uint8_t block[16]) {

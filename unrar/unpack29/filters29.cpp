@@ -4,47 +4,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "branch_filters.h"
 #include "checksum.h"
+#include "le_bytes.h"
 
 namespace unrar::rar29 {
 
 namespace {
 
-std::uint32_t get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-void put32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
 bool runE8(std::uint8_t* mem, std::uint32_t size, std::uint32_t fileOffset, bool e9) {
     if (size > FilterMemory::kSize || size < 4) return false;
-    constexpr std::uint32_t kFileSize = 0x1000000;
-    std::uint8_t* data = mem;
-    for (std::uint32_t pos = 0; pos < size - 4;) {
-        std::uint8_t b = *data++;
-        ++pos;
-        if (b == 0xE8 || (e9 && b == 0xE9)) {
-            std::uint32_t offset = pos + fileOffset;
-            std::uint32_t addr = get32(data);
-            if (addr & 0x80000000u) {
-                if (((addr + offset) & 0x80000000u) == 0) put32(data, addr + kFileSize);
-            } else if ((addr - kFileSize) & 0x80000000u) {
-                put32(data, addr - offset);
-            }
-            data += 4;
-            pos += 4;
-        }
-    }
+    undoX86(mem, size, fileOffset, e9, false);
     return true;
 }
 
 std::uint32_t itaniumBits(const std::uint8_t* data, unsigned bitPos, unsigned count) {
-    std::uint32_t v = get32(data + bitPos / 8) >> (bitPos & 7);
+    std::uint32_t v = load32le(data + bitPos / 8) >> (bitPos & 7);
     return v & (0xFFFFFFFFu >> (32 - count));
 }
 
@@ -86,12 +61,7 @@ bool runItanium(std::uint8_t* mem, std::uint32_t size, std::uint32_t fileOffset)
 bool runDelta(std::uint8_t* mem, std::uint32_t size, std::uint32_t channels) {
     if (size > FilterMemory::kSize / 2 || channels > 1024) return false;
     if (channels == 0) std::memset(mem + size, 0, size);
-    std::uint32_t src = 0;
-    for (std::uint32_t ch = 0; ch < channels; ++ch) {
-        std::uint8_t prev = 0;
-        for (std::uint32_t dst = size + ch; dst < 2 * size; dst += channels)
-            mem[dst] = prev = static_cast<std::uint8_t>(prev - mem[src++]);
-    }
+    undoDelta(mem, mem + size, size, channels);
     return true;
 }
 
