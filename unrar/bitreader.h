@@ -39,6 +39,8 @@ public:
     }
     // Bits consumed since the reader was made.
     std::uint64_t position() const { return consumed_; }
+    // Bits the input has given so far (read ahead of position()).
+    std::uint64_t deliveredBits() const { return delivered_ * 8; }
     // True once more bits were consumed than the input holds.
     bool overrun() const { return consumed_ > delivered_ * 8; }
     // True when at least n (0..56) bits of real input follow the current position.

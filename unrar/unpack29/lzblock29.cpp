@@ -23,7 +23,7 @@ Rar29Decoder::Step Rar29Decoder::readTables() {
             case PpmModel::InitResult::NoMemory: return Step::NoMemory;
             case PpmModel::InitResult::BadData: return Step::BadData;
         }
-        if (input_->delivered * 8 + 64 < br.position()) return Step::BadData;
+        if (br.deliveredBits() + 64 < br.position()) return Step::BadData;
         ppmMode_ = true;
         return Step::Continue;
     }

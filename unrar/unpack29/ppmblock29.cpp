@@ -37,7 +37,7 @@ Rar29Decoder::Step Rar29Decoder::ppmRun() {
     BitReader& br = *br_;
     std::uint8_t* const win = window_.get();
     for (;;) {
-        if (br.position() > (input_->delivered + kPpmReadAhead) * 8) return Step::Truncated;
+        if (br.position() > br.deliveredBits() + kPpmReadAhead * 8) return Step::Truncated;
         if (pos_ >= flushPos_) {
             Step s = flush();
             if (s != Step::Continue) return s;

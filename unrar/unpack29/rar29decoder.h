@@ -20,22 +20,6 @@ public:
     Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
 
 private:
-    // Counts what the entry's input delivered, to tell a PPM stream's normal read-ahead from
-    // running off the end.
-    class CountingInput final : public PackedInput {
-    public:
-        explicit CountingInput(PackedInput& in) : in_(in) {}
-        std::size_t read(std::uint8_t* dst, std::size_t n) override {
-            std::size_t got = in_.read(dst, n);
-            delivered += got;
-            return got;
-        }
-        std::uint64_t delivered = 0;
-
-    private:
-        PackedInput& in_;
-    };
-
     enum class Step { Continue, EndOfEntry, Truncated, BadData, NoMemory, Aborted };
 
     struct FilterDef {
@@ -93,7 +77,6 @@ private:
 
     // Current entry.
     BitReader* br_ = nullptr;
-    CountingInput* input_ = nullptr;
     UnpackedOutput* out_ = nullptr;
     std::uint64_t entryStart_ = 0;
     std::uint64_t declared_ = 0;

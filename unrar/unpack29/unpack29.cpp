@@ -83,10 +83,8 @@ bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
 }
 
 Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
-    CountingInput counted(in);
-    BitReader br(counted);
+    BitReader br(in);
     br_ = &br;
-    input_ = &counted;
     out_ = &out;
 
     if (!entry.solid || !primed_) {
@@ -106,8 +104,7 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     // Until the entry ends cleanly a solid successor cannot trust the state.
     broken_ = true;
 
-    br.peek(8);
-    if (counted.delivered == 0) {
+    if (!br.hasBits(1)) {
         if (declared_ != 0) return Result::BadData;
         broken_ = false;
         return Result::Ok;
@@ -124,7 +121,6 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     written_ = pos_;
     pending_.clear();
     br_ = nullptr;
-    input_ = nullptr;
     out_ = nullptr;
 
     switch (step) {
