@@ -16,10 +16,11 @@ class BitReader {
 public:
     explicit BitReader(PackedInput& in) : in_(in) {}
 
-    // The next n bits (1..32) without consuming them.
+    // The next n bits (0..32) without consuming them.
     std::uint32_t peek(int n) {
         if (count_ < n) refill();
-        return static_cast<std::uint32_t>(acc_ >> (64 - n));
+        // Two shifts, so that n == 0 gives 0 instead of a shift by the full width.
+        return static_cast<std::uint32_t>(acc_ >> 1 >> (63 - n));
     }
     void skip(int n) {
         if (count_ < n) refill();

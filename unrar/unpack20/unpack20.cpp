@@ -22,8 +22,6 @@ constexpr int kAudioSymbols = 257;    // 256 deltas and the table switch
 constexpr int kLzTableSize = kMainSymbols + kDistanceSymbols + kRepeatSymbols;
 constexpr int kMaxTableSize = kAudioSymbols * AudioPredictor::kMaxChannels;
 
-std::uint32_t extraBits(BitReader& in, int n) { return n == 0 ? 0 : in.bits(n); }
-
 class Rar20Decoder final : public Decoder {
 public:
     Result decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) override;
@@ -106,10 +104,10 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
             window_.put(static_cast<std::uint8_t>(symbol));
         } else if (symbol >= 270) {
             int slot = symbol - 270;
-            std::uint32_t length = kLengthBase[slot] + 3u + extraBits(in, kLengthBits[slot]);
+            std::uint32_t length = kLengthBase[slot] + 3u + in.bits(kLengthBits[slot]);
             int code = distances_.decode(in);
             if (code < 0) return Result::BadData;
-            std::uint32_t distance = kDistanceSlots.base[code] + 1 + extraBits(in, kDistanceSlots.bits[code]);
+            std::uint32_t distance = kDistanceSlots.base[code] + 1 + in.bits(kDistanceSlots.bits[code]);
             // Far matches are never short, so their lengths start higher.
             if (distance >= 0x2000) {
                 ++length;
@@ -124,7 +122,7 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
             std::uint32_t distance = history_.back(static_cast<std::uint32_t>(symbol - 256));
             int slot = repeats_.decode(in);
             if (slot < 0) return Result::BadData;
-            std::uint32_t length = kLengthBase[slot] + 2u + extraBits(in, kLengthBits[slot]);
+            std::uint32_t length = kLengthBase[slot] + 2u + in.bits(kLengthBits[slot]);
             if (distance >= 0x101) {
                 ++length;
                 if (distance >= 0x2000) {
@@ -135,7 +133,7 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
             copyString(length, distance);
         } else {
             int slot = symbol - 261;
-            copyString(2, kShortBase[slot] + 1u + extraBits(in, kShortBits[slot]));
+            copyString(2, kShortBase[slot] + 1u + in.bits(kShortBits[slot]));
         }
     }
     return in.overrun() ? Result::BadData : Result::Ok;

@@ -102,8 +102,7 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
         }
         if (num >= 271) {
             num -= 271;
-            std::uint32_t length = kLengthBase[num] + 3u;
-            if (int b = kLengthBits[num]) length += br.bits(b);
+            std::uint32_t length = kLengthBase[num] + 3u + br.bits(kLengthBits[num]);
             int slot = dd_.decode(br);
             if (slot < 0) return Step::BadData;
             std::uint32_t distance = kDistanceSlots.base[slot] + 1;
@@ -160,8 +159,7 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
             oldDist_[0] = distance;
             int slot = rd_.decode(br);
             if (slot < 0) return Step::BadData;
-            std::uint32_t length = kLengthBase[slot] + 2u;
-            if (int b = kLengthBits[slot]) length += br.bits(b);
+            std::uint32_t length = kLengthBase[slot] + 2u + br.bits(kLengthBits[slot]);
             lastLength_ = length;
             lastDist_ = distance;
             copyString(length, distance);
