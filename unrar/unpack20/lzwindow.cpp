@@ -55,11 +55,8 @@ bool LzWindow::flush() {
     flushed_ = pos_;
     if (wanted == 0) return true;
     std::uint32_t tail = kSize - static_cast<std::uint32_t>(from - data_.get());
-    if (wanted > tail) {
-        joined_.assign(from, from + tail);
-        joined_.insert(joined_.end(), data_.get(), data_.get() + (wanted - tail));
-        from = joined_.data();
-    }
+    // A run that wraps around the window's end goes out in two writes.
+    if (wanted > tail) return out_->write(from, tail) && out_->write(data_.get(), wanted - tail);
     return out_->write(from, wanted);
 }
 

@@ -49,7 +49,6 @@ private:
     std::uint64_t size_ = 0;
     std::uint64_t earlier_ = 0;  // produced by earlier entries since the last clear
     UnpackedOutput* out_ = nullptr;
-    std::vector<std::uint8_t> joined_;  // a pending run that wraps around the window's end
 };
 
 // The last four match distances, most recent last, and the last match.
