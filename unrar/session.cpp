@@ -125,7 +125,7 @@ int Session::readHeader(RARHeaderData& data) {
     haveEntry_ = false;
     for (;;) {
         Block b;
-        int rc = volumes_.readBlock(b);
+        int rc = volumes_.nextBlock(b);
         if (rc == ERAR_END_ARCHIVE) {
             // RAR 1.5-2.x volumes end without an end block.
             if (volumes_.main().volume && volumes_.nextExists()) {
@@ -136,7 +136,6 @@ int Session::readHeader(RARHeaderData& data) {
             return stickyEnd_ = ERAR_END_ARCHIVE;
         }
         if (rc != ERAR_SUCCESS) return stickyEnd_ = rc;
-        volumes_.moveTo(b.next);
         switch (b.kind) {
             case BlockKind::File:
                 current_ = std::move(b);
@@ -152,12 +151,6 @@ int Session::readHeader(RARHeaderData& data) {
                 if (!b.moreVolumes) return stickyEnd_ = ERAR_END_ARCHIVE;
                 rc = volumes_.openNext();
                 if (rc != ERAR_SUCCESS) return stickyEnd_ = rc;
-                continue;
-            case BlockKind::Main:
-                volumes_.takeMain(b.main);
-                continue;
-            case BlockKind::Encryption:
-                volumes_.takeEncryption(b.crypt);
                 continue;
             default:
                 continue;
@@ -191,17 +184,8 @@ int Session::continuePart() {
     if (rc != ERAR_SUCCESS) return rc;
     for (;;) {
         Block b;
-        rc = volumes_.readBlock(b);
+        rc = volumes_.nextBlock(b);
         if (rc != ERAR_SUCCESS) return rc == ERAR_END_ARCHIVE ? ERAR_BAD_DATA : rc;
-        volumes_.moveTo(b.next);
-        if (b.kind == BlockKind::Main) {
-            volumes_.takeMain(b.main);
-            continue;
-        }
-        if (b.kind == BlockKind::Encryption) {
-            volumes_.takeEncryption(b.crypt);
-            continue;
-        }
         if (b.kind == BlockKind::End) return ERAR_BAD_DATA;
         if (b.kind != BlockKind::File) continue;
         if (!b.entry.splitBefore || b.entry.name != current_.entry.name) return ERAR_BAD_DATA;

@@ -65,6 +65,20 @@ int VolumeSet::openVolume(const std::string& path) {
     return firstError;
 }
 
+int VolumeSet::nextBlock(Block& b) {
+    for (;;) {
+        int rc = readBlock(b);
+        if (rc != ERAR_SUCCESS) return rc;
+        moveTo(b.next);
+        if (b.kind == BlockKind::Main)
+            takeMain(b.main);
+        else if (b.kind == BlockKind::Encryption)
+            headerCrypt_ = b.crypt;
+        else
+            return ERAR_SUCCESS;
+    }
+}
+
 void VolumeSet::takeMain(const MainInfo& main) {
     main_ = main;
     if (main.solid) solid_ = true;

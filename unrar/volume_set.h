@@ -28,9 +28,9 @@ public:
     void moveTo(std::uint64_t position) { next_ = position; }
     std::uint64_t position() const { return next_; }
 
-    // Headers seen while walking that change how later ones are read.
-    void takeMain(const MainInfo& main);
-    void takeEncryption(const CryptParams& params) { headerCrypt_ = params; }
+    // Reads the header at the current place and moves past it. Main and encryption headers are
+    // taken on the way (they change how later headers are read), so the caller gets the others.
+    int nextBlock(Block& block);
 
     const VolumeFile& file() const { return file_; }
     const std::string& name() const { return file_.path(); }
@@ -43,6 +43,7 @@ public:
 
 private:
     int openVolume(const std::string& path);
+    void takeMain(const MainInfo& main);
 
     VolumeFile file_;
     int format_ = 0;
