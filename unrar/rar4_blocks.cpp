@@ -5,6 +5,7 @@
 #include "byte_reader.h"
 #include "checksum.h"
 #include "dos_time.h"
+#include "header_bytes.h"
 #include "names.h"
 #include "unrar.h"
 
@@ -163,38 +164,25 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
     b = Block{};
     if (pos >= file.size() || file.size() - pos < 7) return ERAR_END_ARCHIVE;
 
-    std::vector<std::uint8_t> head;
-    std::uint64_t headerEnd = 0;
+    // The size field is bytes 5 and 6; no header is shorter than its seven fixed bytes.
+    auto sizeOf = [](const std::uint8_t* p, std::size_t) -> std::size_t {
+        std::size_t size = p[5] | (p[6] << 8);
+        return size < 7 ? 0 : size;
+    };
+    HeaderBytes read;
+    int rc;
     if (encryptedHeaders) {
-        if (!decryptor || file.size() - pos < 8 + 16) return ERAR_BAD_DATA;
+        if (!decryptor) return ERAR_BAD_DATA;
         CryptParams params;
         params.method = CryptMethod::Rar30;
         params.saltSize = 8;
-        if (file.read(pos, params.salt.data(), 8) != 8) return ERAR_BAD_DATA;
-        std::uint8_t first[16];
-        if (file.read(pos + 8, first, 16) != 16 || !decryptor->decrypt(params, first, 16)) return ERAR_BAD_DATA;
-        std::size_t size = first[5] | (first[6] << 8);
-        if (size < 7) return ERAR_BAD_DATA;
-        std::size_t padded = (size + 15) & ~std::size_t{15};
-        head.resize(padded);
-        if (file.read(pos + 8, head.data(), padded) != padded || !decryptor->decrypt(params, head.data(), padded))
-            return ERAR_BAD_DATA;
-        head.resize(size);
-        headerEnd = pos + 8 + padded;
+        rc = readEncryptedHeader(file, pos, params.salt.data(), 8, params, *decryptor, sizeOf, read);
     } else {
-        // Most headers are short: one read usually gets the whole of it.
-        head.resize(512);
-        std::size_t got = file.read(pos, head.data(), head.size());
-        if (got < 7) return ERAR_BAD_DATA;
-        std::size_t size = head[5] | (head[6] << 8);
-        if (size < 7) return ERAR_BAD_DATA;
-        if (size > got) {
-            head.resize(size);
-            if (file.read(pos, head.data(), size) != size) return ERAR_BAD_DATA;
-        }
-        head.resize(size);
-        headerEnd = pos + size;
+        rc = readPlainHeader(file, pos, 7, sizeOf, read);
     }
+    if (rc != ERAR_SUCCESS) return rc;
+    const std::vector<std::uint8_t>& head = read.bytes;
+    const std::uint64_t headerEnd = read.end;
 
     ByteReader r(head.data(), head.size());
     std::uint16_t crc = r.u16();

@@ -6,6 +6,7 @@
 #include "byte_reader.h"
 #include "checksum.h"
 #include "dos_time.h"
+#include "header_bytes.h"
 #include "names.h"
 #include "unrar.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 // Larger headers are not made by any RAR version; refusing them bounds memory.
 constexpr std::uint64_t kMaxHeaderSize = 2u << 20;
-constexpr std::size_t kFirstRead = 512;
 
 enum : std::uint64_t {
     kTypeMain = 1,
@@ -145,41 +145,25 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
     b = Block{};
     if (pos >= file.size()) return ERAR_END_ARCHIVE;
 
-    std::vector<std::uint8_t> head;
-    std::uint64_t headerEnd = 0;
-    std::size_t total = 0;
-    auto sizeOf = [&](const std::uint8_t* p, std::size_t n) -> bool {
+    // After the 4-byte CRC, the size of the rest as a vint.
+    auto sizeOf = [](const std::uint8_t* p, std::size_t n) -> std::size_t {
         ByteReader r(p + 4, n - 4);
         std::uint64_t size = r.vint();
-        if (r.failed() || size == 0 || size > kMaxHeaderSize) return false;
-        total = 4 + r.position() + static_cast<std::size_t>(size);
-        return true;
+        if (r.failed() || size == 0 || size > kMaxHeaderSize) return 0;
+        return 4 + r.position() + static_cast<std::size_t>(size);
     };
+    HeaderBytes read;
+    int rc;
     if (encryption) {
-        if (!decryptor || file.size() - pos < 32) return ERAR_BAD_DATA;
+        if (!decryptor) return ERAR_BAD_DATA;
         CryptParams params = *encryption;
-        if (file.read(pos, params.iv.data(), 16) != 16) return ERAR_BAD_DATA;
-        std::uint8_t first[16];
-        if (file.read(pos + 16, first, 16) != 16 || !decryptor->decrypt(params, first, 16) || !sizeOf(first, 16))
-            return ERAR_BAD_DATA;
-        std::size_t padded = (total + 15) & ~std::size_t{15};
-        head.resize(padded);
-        if (file.read(pos + 16, head.data(), padded) != padded || !decryptor->decrypt(params, head.data(), padded))
-            return ERAR_BAD_DATA;
-        head.resize(total);
-        headerEnd = pos + 16 + padded;
+        rc = readEncryptedHeader(file, pos, params.iv.data(), 16, params, *decryptor, sizeOf, read);
     } else {
-        // Most headers are short: one read usually gets the whole of it.
-        head.resize(kFirstRead);
-        std::size_t got = file.read(pos, head.data(), head.size());
-        if (got < 6 || !sizeOf(head.data(), got)) return ERAR_BAD_DATA;
-        if (total > got) {
-            head.resize(total);
-            if (file.read(pos, head.data(), total) != total) return ERAR_BAD_DATA;
-        }
-        head.resize(total);
-        headerEnd = pos + total;
+        rc = readPlainHeader(file, pos, 6, sizeOf, read);
     }
+    if (rc != ERAR_SUCCESS) return rc;
+    const std::vector<std::uint8_t>& head = read.bytes;
+    const std::uint64_t headerEnd = read.end;
 
     ByteReader r(head.data(), head.size());
     std::uint32_t crc = r.u32();

@@ -1,0 +1,34 @@
+// Reading one block header's bytes from a volume, plain or encrypted, for both header formats:
+// they differ only in where a header states its size and in what precedes an encrypted one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "decryptor.h"
+#include "volume_file.h"
+
+namespace unrar {
+
+struct HeaderBytes {
+    std::vector<std::uint8_t> bytes;  // exactly the header
+    std::uint64_t end = 0;            // where the next header starts
+};
+
+// The header's whole size from its first n bytes (n >= 16 when encrypted); 0 when they state none
+// that can be right.
+using HeaderSizeRule = std::function<std::size_t(const std::uint8_t* bytes, std::size_t n)>;
+
+// A plain header: the first `atLeast` bytes must be there.
+int readPlainHeader(const VolumeFile& file, std::uint64_t pos, std::size_t atLeast, const HeaderSizeRule& sizeOf,
+                    HeaderBytes& out);
+
+// An encrypted header: `prefix` bytes (RAR 3.x: the salt, RAR 5.0: the IV) precede it and are read
+// into `prefixOut`, which must lie in `params`; the header is decrypted in whole 16-byte blocks.
+int readEncryptedHeader(const VolumeFile& file, std::uint64_t pos, std::uint8_t* prefixOut, std::size_t prefix,
+                        const CryptParams& params, HeaderDecryptor& decryptor, const HeaderSizeRule& sizeOf,
+                        HeaderBytes& out);
+
+}  // namespace unrar
