@@ -14,22 +14,6 @@ namespace {
 // Real comments are a few kilobytes; a larger claim is not worth unpacking.
 constexpr std::uint64_t kMaxComment = 16u << 20;
 
-class MemoryInput : public PackedInput {
-public:
-    MemoryInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::size_t read(std::uint8_t* dst, std::size_t n) override {
-        std::size_t take = std::min(n, size_ - pos_);
-        std::memcpy(dst, data_ + pos_, take);
-        pos_ += take;
-        return take;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
-
 class CommentOutput : public UnpackedOutput {
 public:
     CommentOutput(char* buf, unsigned size) : buf_(buf), size_(size) {}

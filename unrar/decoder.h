@@ -3,8 +3,10 @@
 // unpacked bytes; a decoder knows nothing of headers, volumes, files or callbacks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace unrar {
@@ -15,6 +17,23 @@ class PackedInput {
 public:
     virtual ~PackedInput() = default;
     virtual std::size_t read(std::uint8_t* dst, std::size_t n) = 0;
+};
+
+// Packed bytes held in memory.
+class MemoryInput : public PackedInput {
+public:
+    MemoryInput(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::size_t read(std::uint8_t* dst, std::size_t n) override {
+        std::size_t take = std::min(n, size_ - pos_);
+        if (take != 0) std::memcpy(dst, data_ + pos_, take);
+        pos_ += take;
+        return take;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
 };
 
 // Unpacked bytes, in the order they are produced. write() returns false when the consumer wants

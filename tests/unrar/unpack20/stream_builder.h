@@ -94,21 +94,6 @@ inline Tables20 uniformLz(std::uint8_t mainLength = 9) {
     return t;
 }
 
-class MemoryInput : public PackedInput {
-public:
-    explicit MemoryInput(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
-    std::size_t read(std::uint8_t* dst, std::size_t n) override {
-        std::size_t k = std::min(n, data_.size() - pos_);
-        std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(pos_), k, dst);
-        pos_ += k;
-        return k;
-    }
-
-private:
-    std::vector<std::uint8_t> data_;
-    std::size_t pos_ = 0;
-};
-
 class MemoryOutput : public UnpackedOutput {
 public:
     bool write(const std::uint8_t* data, std::size_t n) override {
@@ -127,7 +112,7 @@ struct Decoded {
 };
 
 inline Decoded run(Decoder& d, const std::vector<std::uint8_t>& stream, std::uint64_t size, bool solid = false) {
-    MemoryInput in(stream);
+    MemoryInput in(stream.data(), stream.size());
     MemoryOutput out;
     EntryParams e;
     e.unpackedSize = size;

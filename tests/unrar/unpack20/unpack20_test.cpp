@@ -129,7 +129,8 @@ Bytes longRun(std::size_t repeats) {
 
 TEST(Unpack20, HandsLargeBlocksAndStopsAtTheDeclaredSize) {
     const std::size_t size = 700000;  // the last match runs past it
-    MemoryInput in(longRun(2713));
+    const auto stream = longRun(2713);
+    MemoryInput in(stream.data(), stream.size());
     MemoryOutput out;
     EntryParams e;
     e.unpackedSize = size;
@@ -141,7 +142,8 @@ TEST(Unpack20, HandsLargeBlocksAndStopsAtTheDeclaredSize) {
 }
 
 TEST(Unpack20, StopsWhenTheOutputRefuses) {
-    MemoryInput in(longRun(2713));
+    const auto stream = longRun(2713);
+    MemoryInput in(stream.data(), stream.size());
     MemoryOutput out;
     out.refuseAfter = 0;
     EntryParams e;

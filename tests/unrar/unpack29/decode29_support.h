@@ -10,21 +10,6 @@
 
 namespace lz29test {
 
-class BytesInput final : public unrar::PackedInput {
-public:
-    explicit BytesInput(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
-    std::size_t read(std::uint8_t* dst, std::size_t n) override {
-        std::size_t k = std::min(n, data_.size() - at_);
-        if (k != 0) std::memcpy(dst, data_.data() + at_, k);
-        at_ += k;
-        return k;
-    }
-
-private:
-    std::vector<std::uint8_t> data_;
-    std::size_t at_ = 0;
-};
-
 class StringOutput final : public unrar::UnpackedOutput {
 public:
     bool write(const std::uint8_t* data, std::size_t n) override {
@@ -44,7 +29,7 @@ struct Decoded {
 
 inline Decoded decodeWith(unrar::Decoder& decoder, std::vector<std::uint8_t> packed, std::uint64_t size,
                           bool solid = false) {
-    BytesInput in(std::move(packed));
+    unrar::MemoryInput in(packed.data(), packed.size());
     StringOutput out;
     unrar::EntryParams params;
     params.unpackedSize = size;

@@ -185,7 +185,7 @@ TEST(Lz29, OutputComesInLargeBlocks) {
     w.endOfEntry();
     std::string expected = w.expected();
     auto packed = w.take();
-    BytesInput in(packed);
+    unrar::MemoryInput in(packed.data(), packed.size());
     StringOutput out;
     unrar::EntryParams params;
     params.unpackedSize = expected.size();
@@ -204,7 +204,8 @@ TEST(Lz29, RefusingOutputAborts) {
     while (w.expected().size() < 3u * 1024 * 1024) w.match(255, 16);
     w.endOfEntry();
     auto size = w.takeExpected().size();
-    BytesInput in(w.take());
+    const auto packed = w.take();
+    unrar::MemoryInput in(packed.data(), packed.size());
     StringOutput out;
     out.refuseAfter = 1;
     unrar::EntryParams params;

@@ -17,22 +17,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class VectorInput : public unrar::PackedInput {
-public:
-    explicit VectorInput(const Bytes& b) : bytes_(b) {}
-    std::size_t read(std::uint8_t* dst, std::size_t n) override {
-        n = std::min(n, bytes_.size() - at_);
-        if (n == 0) return 0;
-        std::memcpy(dst, bytes_.data() + at_, n);
-        at_ += n;
-        return n;
-    }
-
-private:
-    const Bytes& bytes_;
-    std::size_t at_ = 0;
-};
-
 class VectorOutput : public unrar::UnpackedOutput {
 public:
     bool write(const std::uint8_t* data, std::size_t n) override {
@@ -46,7 +30,7 @@ public:
 
 Result decode(unrar::Decoder& d, const Bytes& packed, std::uint64_t size, Bytes* out = nullptr,
               bool solid = false, std::uint64_t dictionary = 1 << 22, int algorithmVersion = 0) {
-    VectorInput in(packed);
+    unrar::MemoryInput in(packed.data(), packed.size());
     VectorOutput o;
     unrar::EntryParams e;
     e.unpackedSize = size;
@@ -460,7 +444,8 @@ TEST(Rar50Decoder, RefusedOutputAborts) {
     b.match(4000, 3);
     b.w.endBlock({.last = true});
     auto d = unrar::makeRar50Decoder();
-    VectorInput in(b.w.bytes());
+    const Bytes& packed = b.w.bytes();
+    unrar::MemoryInput in(packed.data(), packed.size());
     VectorOutput o;
     o.refuseBeyond = 100;
     unrar::EntryParams e;
