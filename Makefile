@@ -36,7 +36,7 @@ package: build
 	cmake --build $(BUILD) --target package
 
 bench: build
-	@bench/run
+	@BUILD=$(BUILD) bench/run
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

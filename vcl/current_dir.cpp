@@ -29,13 +29,6 @@ bool IsEnterableDir(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// dir joined with a part that may start with "/".
-std::string Join(const std::string& dir, std::string part) {
-    while (!part.empty() && part[0] == '/') part.erase(0, 1);
-    if (part.empty()) return dir;
-    return dir == "/" ? "/" + part : dir + "/" + part;
-}
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
@@ -105,6 +98,12 @@ bool CreateDir(const std::string& dir) {
     return !dir.empty() && mkdir(ResolvePath(dir).c_str(), 0777) == 0;
 }
 
+std::string JoinPath(const std::string& dir, std::string part) {
+    while (!part.empty() && part[0] == '/') part.erase(0, 1);
+    if (part.empty()) return dir;
+    return dir == "/" ? "/" + part : dir + "/" + part;
+}
+
 std::string NativePath(const std::string& name) {
     std::string path = name;
     for (char& c : path)
@@ -113,12 +112,12 @@ std::string NativePath(const std::string& name) {
         const std::string root = DriveRoot(path[0]);
         if (root.empty()) return path;
         const std::string rest = path.substr(2);
-        if (!rest.empty() && rest[0] == '/') return Join(root, rest);
-        return Join(DriveCurrentDir(path[0]), rest);
+        if (!rest.empty() && rest[0] == '/') return JoinPath(root, rest);
+        return JoinPath(DriveCurrentDir(path[0]), rest);
     }
     if (!name.empty() && name[0] == '\\') {
         const char drive = DriveOf(ProcessCurrentDir());
-        return drive ? Join(DriveRoot(drive), path) : path;
+        return drive ? JoinPath(DriveRoot(drive), path) : path;
     }
     return path;
 }
@@ -134,7 +133,7 @@ std::string ResolvePath(const std::string& name) {
         std::string part = native.substr(start, end - start);
         const std::string prefix = resolved;
         if (!part.empty() && part != "." && part != ".." &&
-            !Exists(Join(prefix.empty() ? "." : prefix, part))) {
+            !Exists(JoinPath(prefix.empty() ? "." : prefix, part))) {
             const std::string found = CaseBlindEntry(prefix, part);
             // Nothing matches: the rest cannot exist either; leave it as given.
             if (found.empty()) return prefix.empty() ? native : prefix + native.substr(start - 1);

@@ -24,6 +24,8 @@ bool CreateDir(const std::string& dir);
 // A name in either form as a native path: a drive letter becomes that drive's directory (a drive
 // relative "d:x" its current directory), a leading "\" the current drive's root, "\" becomes "/".
 std::string NativePath(const std::string& name);
+// dir joined with part; leading "/" of part are dropped, an empty part gives dir.
+std::string JoinPath(const std::string& dir, std::string part);
 // The native path to open for a name: a relative name that does not exist exactly is looked up
 // case-blind, directory by directory (an exact match first).
 std::string ResolvePath(const std::string& name);

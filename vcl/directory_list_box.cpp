@@ -37,8 +37,6 @@ private:
     TDirectoryListBox& box_;
 };
 
-std::string Join(const std::string& dir, const std::string& name) { return dir == "/" ? "/" + name : dir + "/" + name; }
-
 std::string WithoutTrailingSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
@@ -47,7 +45,7 @@ std::string WithoutTrailingSlash(std::string dir) {
 std::vector<std::string> Subdirectories(const std::string& dir) {
     std::vector<std::string> names;
     TSearchRec rec;
-    for (int r = FindFirst(Join(dir, "*"), faDirectory, rec); r == 0; r = FindNext(rec))
+    for (int r = FindFirst(JoinPath(dir, "*"), faDirectory, rec); r == 0; r = FindNext(rec))
         if ((rec.Attr & faDirectory) && rec.Name != "." && rec.Name != "..") names.push_back(rec.Name);
     FindClose(rec);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -122,14 +120,14 @@ void TDirectoryListBox::Update() {
         std::size_t end = directory_.find('/', start);
         if (end == std::string::npos) end = directory_.size();
         const std::string name = directory_.substr(start, end - start);
-        path = Join(path, name);
+        path = JoinPath(path, name);
         ++level;
         add(path, name, QStyle::SP_DirOpenIcon);
         start = end + 1;
     }
     current = list_->count() - 1;
     ++level;
-    for (const std::string& name : Subdirectories(directory_)) add(Join(directory_, name), name, QStyle::SP_DirIcon);
+    for (const std::string& name : Subdirectories(directory_)) add(JoinPath(directory_, name), name, QStyle::SP_DirIcon);
     list_->setCurrentRow(current);
 }
 

@@ -67,7 +67,7 @@ bool NextMatch(TSearchRec& F) {
     while (const dirent* e = readdir(s.dir)) {
         const std::string name = e->d_name;
         if (!MatchesMask(name, s.mask)) continue;
-        const std::string full = s.dirPath == "/" ? "/" + name : s.dirPath + "/" + name;
+        const std::string full = JoinPath(s.dirPath, name);
         struct stat st {};
         // A link is what it points to; a dangling one is itself.
         if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) continue;  // gone meanwhile
