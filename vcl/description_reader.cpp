@@ -144,15 +144,15 @@ public:
         form_.Name = name.text;
         ReadBody(form_, *info, &form_);
         if (tok_.kind != Token::End) Fail(tok_.line, "text after the window's end");
-        for (auto& [set, value, line] : afterLoad_) Apply(line, [&] { (*set)(*value.first, value.second); });
+        for (auto& l : afterLoad_) Apply(l.line, [&] { (*l.set)(*l.component, l.value); });
         Apply(name.line, [&] { form_.BindFields(); });
     }
 
 private:
-    using Deferred = std::pair<TComponent*, TPropertyValue>;
     struct Later {
         const TPropertySetter* set;
-        Deferred value;
+        TComponent* component;
+        TPropertyValue value;
         int line;
     };
 
@@ -197,14 +197,15 @@ private:
             Expect("=");
             const int line = property.line;
             TPropertyValue value = ReadValue();
-            if (property.text.rfind("On", 0) == 0 && FindEvent(info, property.text)) {
-                Bind(component, info, property.text, value, line);
+            const TEventBinder* binder = property.text.rfind("On", 0) == 0 ? FindEvent(info, property.text) : nullptr;
+            if (binder) {
+                Bind(component, *binder, info.name, property.text, value, line);
                 continue;
             }
             const TPropertyInfo* prop = FindProperty(info, property.text);
             if (!prop) Fail(line, info.name + " has no property '" + property.text + "'");
             if (prop->afterLoad)
-                afterLoad_.push_back({&prop->set, {&component, value}, line});
+                afterLoad_.push_back({&prop->set, &component, value, line});
             else
                 Apply(line, [&] { prop->set(component, value); });
         }
@@ -264,13 +265,13 @@ private:
         return v;
     }
 
-    void Bind(TComponent& component, const TClassInfo& info, const std::string& event, const TPropertyValue& value,
-              int line) {
+    void Bind(TComponent& component, const TEventBinder& binder, const std::string& className,
+              const std::string& event, const TPropertyValue& value, int line) {
         if (value.kind != TPropertyValue::Identifier) Fail(line, event + " needs a handler name");
         const std::any* handler = form_.Handlers().Find(value.text);
         if (!handler) Fail(line, "no handler '" + value.text + "' in " + form_.Name);
-        if (!(*FindEvent(info, event))(component, *handler))
-            Fail(line, "handler '" + value.text + "' does not fit " + event + " of " + info.name);
+        if (!binder(component, *handler))
+            Fail(line, "handler '" + value.text + "' does not fit " + event + " of " + className);
     }
 
     TForm& form_;
