@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, EntryOfThreeGibibytesIsScaledIntoTheBarsRange) {
 
 TEST_F(MainWindowTest, CommentBoxComesOnceBeforeTheFirstName) {
     for (auto format : {rartest::Format::Rar4, rartest::Format::Rar5}) {
-        SCOPED_TRACE(format == rartest::Format::Rar4 ? "RAR 4" : "RAR 5");
+        SCOPED_TRACE(rartest::formatName(format));
         log.clear();
         rartest::ArchiveLayout layout;
         layout.format = format;

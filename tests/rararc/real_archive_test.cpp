@@ -101,7 +101,7 @@ const Blocked blockers[] = {
 INSTANTIATE_TEST_SUITE_P(Formats, FileNotCreated,
                          testing::Combine(testing::Values(Format::Rar4, Format::Rar5), testing::ValuesIn(blockers)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Format::Rar4 ? "Rar4" : "Rar5") +
+                             return std::string(rartest::formatName(std::get<0>(info.param))) +
                                     std::get<1>(info.param).title;
                          });
 
@@ -180,7 +180,7 @@ TEST_P(RealArchive, ExceptionFromDataHandlerLeavesTheRunAndTheLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RealArchive, testing::Values(Format::Rar4, Format::Rar5),
-                         [](const auto& info) { return std::string(info.param == Format::Rar4 ? "Rar4" : "Rar5"); });
+                         [](const auto& info) { return std::string(rartest::formatName(info.param)); });
 
 TEST(RealArchiveList, ArchiveCommentThenEntryComment) {
     TempDir dir;

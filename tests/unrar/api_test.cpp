@@ -282,4 +282,4 @@ TEST_P(ApiTest, TwoHandlesWorkSideBySide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ApiTest, ::testing::Values(Format::Rar4, Format::Rar5),
-                         [](const auto& info) { return info.param == Format::Rar4 ? "Rar4" : "Rar5"; });
+                         [](const auto& info) { return formatName(info.param); });

@@ -121,4 +121,4 @@ TEST_P(HostileTest, SetUidAndStickyBitsAreNotRestored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HostileTest, ::testing::Values(Format::Rar4, Format::Rar5),
-                         [](const auto& info) { return info.param == Format::Rar4 ? "Rar4" : "Rar5"; });
+                         [](const auto& info) { return formatName(info.param); });

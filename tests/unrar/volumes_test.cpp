@@ -139,6 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Namings, VolumeTest,
                          ::testing::Values(VolumeCase{Format::Rar4, false}, VolumeCase{Format::Rar4, true},
                                            VolumeCase{Format::Rar5, false}, VolumeCase{Format::Rar5, true}),
                          [](const auto& info) {
-                             return std::string(info.param.format == Format::Rar4 ? "Rar4" : "Rar5") +
+                             return std::string(formatName(info.param.format)) +
                                     (info.param.oldNaming ? "OldNames" : "PartNames");
                          });

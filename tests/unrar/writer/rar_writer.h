@@ -21,6 +21,8 @@
 namespace rartest {
 
 enum class Format { Rar4, Rar5 };
+// "Rar4" or "Rar5", as test names take it.
+inline const char* formatName(Format f) { return f == Format::Rar4 ? "Rar4" : "Rar5"; }
 
 struct EntryLayout {
     std::string name{};  // written byte for byte (hostile names welcome)
