@@ -6,39 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "bit_writer.h"
 #include "decoder.h"
 
 namespace unrar::test {
 
-class BitWriter {
-public:
-    void put(std::uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            if (used_ % 8 == 0) bytes_.push_back(0);
-            if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (used_ % 8));
-            ++used_;
-        }
-    }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    std::size_t used_ = 0;
-};
+using rartest::BitWriter;
 
 // A canonical prefix code from bit lengths: shorter codes first, equal lengths in symbol order.
 struct Code {
     std::vector<std::uint8_t> lengths;
     std::vector<std::uint32_t> codes;
 
-    explicit Code(std::vector<std::uint8_t> l) : lengths(std::move(l)), codes(lengths.size()) {
-        std::uint32_t next = 0;
-        for (int len = 1; len <= 15; ++len) {
-            for (std::size_t s = 0; s < lengths.size(); ++s)
-                if (lengths[s] == len) codes[s] = next++;
-            next <<= 1;
-        }
-    }
+    explicit Code(std::vector<std::uint8_t> l)
+        : lengths(std::move(l)), codes(rartest::canonicalCodes(lengths.data(), lengths.size())) {}
     void put(BitWriter& w, int symbol) const {
         w.put(codes[static_cast<std::size_t>(symbol)], lengths[static_cast<std::size_t>(symbol)]);
     }

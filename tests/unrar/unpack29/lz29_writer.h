@@ -9,55 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "bit_writer.h"
+
 namespace lz29test {
 
-class BitWriter {
-public:
-    void put(std::uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            cur_ = static_cast<std::uint8_t>(cur_ << 1 | ((value >> i) & 1));
-            if (++n_ == 8) flushByte();
-        }
-    }
-    void align() {
-        while (n_ != 0) put(0, 1);
-    }
-    void byte(std::uint8_t b) { put(b, 8); }
-    std::vector<std::uint8_t> take() {
-        align();
-        std::vector<std::uint8_t> out;
-        out.swap(bytes_);
-        return out;
-    }
-
-private:
-    void flushByte() {
-        bytes_.push_back(cur_);
-        cur_ = 0;
-        n_ = 0;
-    }
-    std::vector<std::uint8_t> bytes_;
-    std::uint8_t cur_ = 0;
-    int n_ = 0;
-};
+using rartest::BitWriter;
 
 // Canonical codes from lengths, as deflate defines them (shorter codes first, then by symbol).
 struct Code {
     std::vector<std::uint32_t> code;
     std::vector<int> len;
-    explicit Code(const std::vector<int>& lengths) : code(lengths.size()), len(lengths) {
-        int count[16] = {};
-        for (int l : lengths) ++count[l];
-        count[0] = 0;
-        std::uint32_t next[16] = {};
-        std::uint32_t c = 0;
-        for (int l = 1; l < 16; ++l) {
-            c = (c + count[l - 1]) << 1;
-            next[l] = c;
-        }
-        for (std::size_t s = 0; s < lengths.size(); ++s)
-            if (lengths[s] != 0) code[s] = next[lengths[s]]++;
-    }
+    explicit Code(const std::vector<int>& lengths)
+        : code(rartest::canonicalCodes(lengths.data(), lengths.size())), len(lengths) {}
     void put(BitWriter& w, int symbol) const { w.put(code[symbol], len[symbol]); }
 };
 

@@ -6,18 +6,6 @@
 
 namespace rar5test {
 
-void BitWriter::put(std::uint64_t value, int bits) {
-    for (int i = bits - 1; i >= 0; --i) {
-        if (bits_ % 8 == 0) bytes_.push_back(0);
-        if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bits_ % 8));
-        ++bits_;
-    }
-}
-
-void BitWriter::putBytesLE(std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) put((value >> (8 * i)) & 0xFF, 8);
-}
-
 Tables Tables::full(int distCodes) {
     Tables t;
     t.distCodes = distCodes;
@@ -30,15 +18,9 @@ Tables Tables::full(int distCodes) {
 
 std::vector<StreamWriter::Code> StreamWriter::canonical(const std::uint8_t* lengths, int count) {
     std::vector<Code> codes(static_cast<std::size_t>(count));
-    std::uint32_t next = 0;
-    for (int len = 1; len <= 15; ++len) {
-        for (int sym = 0; sym < count; ++sym) {
-            if (lengths[sym] != len) continue;
-            codes[static_cast<std::size_t>(sym)] = Code{next, len};
-            ++next;
-        }
-        next <<= 1;
-    }
+    const auto bits = rartest::canonicalCodes(lengths, static_cast<std::size_t>(count));
+    for (std::size_t sym = 0; sym < codes.size(); ++sym)
+        if (lengths[sym] != 0) codes[sym] = Code{bits[sym], lengths[sym]};
     return codes;
 }
 

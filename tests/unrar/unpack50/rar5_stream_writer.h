@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "bit_writer.h"
+
 namespace rar5test {
 
 constexpr int kMain = 306;
@@ -16,17 +18,7 @@ constexpr int kRepLen = 44;
 constexpr int kDistRar7 = 80;
 constexpr int kMostCodes = kMain + kDistRar7 + kLowDist + kRepLen;
 
-class BitWriter {
-public:
-    void put(std::uint64_t value, int bits);
-    void putBytesLE(std::uint32_t value, int bytes);
-    std::uint64_t bitCount() const { return bits_; }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    std::uint64_t bits_ = 0;
-};
+using rartest::BitWriter;
 
 // Code lengths of the four tables, in stream order.
 struct Tables {
