@@ -16,9 +16,7 @@ TEST_F(MainWindowTest, TestRightAfterStartReportsTheMissingDesignArchiveCorrupte
 }
 
 TEST_F(MainWindowTest, TestAfterInstallRetestsTheBareName) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"x", "data"}});
     auto form = Start();
     form->ccGraphicButton1->Click();
     Handle([&] { form->Button3Click(form.get()); });
@@ -45,10 +43,7 @@ TEST_F(MainWindowTest, TestWithStopSetReportsOkAndClearsStop) {
 }
 
 TEST_F(MainWindowTest, StopThenInstallExtractsNothing) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("a", "1"));
-    layout.entries.push_back(Entry("b", "2"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"a", "1"}, {"b", "2"}});
     auto form = Start();
     Handle([&] { form->StopBClick(form.get()); });
     form->ccGraphicButton1->Click();
@@ -75,9 +70,7 @@ TEST_F(MainWindowTest, PicInstallWithoutArchiveChangesOnlyTheCurrentDirectory) {
 }
 
 TEST_F(MainWindowTest, PicInstallHidesTheDirectoryControlsAndKeepsTheTitle) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"x", "data"}});
     auto form = Start();
     std::vector<bool> look;
     AtEntry = [&](TForm1& f) { look = {f.Header->Visible(), f.ProgressBar->Visible(), f.label1->Visible()}; };
@@ -91,10 +84,7 @@ TEST_F(MainWindowTest, PicInstallHidesTheDirectoryControlsAndKeepsTheTitle) {
 }
 
 TEST_F(MainWindowTest, MarkersDuringARunUntilTheNextEntry) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("a", "1"));
-    layout.entries.push_back(Entry("b", "2"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"a", "1"}, {"b", "2"}});
     auto form = Start();
     std::vector<std::string> captions;
     AtData = [&](TForm1& f) {

@@ -6,12 +6,7 @@ namespace installertest {
 namespace {
 
 TEST_F(MainWindowTest, BarTakesEachEntrysRangeAndFills) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("ten", "0123456789"));
-    layout.entries.push_back(Entry("same", "abcdefghij"));
-    layout.entries.push_back(Entry("empty", ""));
-    layout.entries.push_back(Entry("three", "xyz"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"ten", "0123456789"}, {"same", "abcdefghij"}, {"empty", ""}, {"three", "xyz"}});
     auto form = Start();
 
     form->ccGraphicButton1->Click();

@@ -46,9 +46,7 @@ TEST_F(MainWindowTest, InstallRunsOnceOnTheLastArchiveIntoTmp) {
 }
 
 TEST_F(MainWindowTest, InstallShowsRunningLookDuringRun) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"x", "data"}});
     auto form = Start();
     std::vector<bool> look;
     AtEntry = [&](TForm1& f) {
@@ -79,9 +77,7 @@ TEST_F(MainWindowTest, InstallWithoutArchiveOnlyPressesTheButton) {
 }
 
 TEST_F(MainWindowTest, InstallWithStartDirectoryGoneShowsTheErrorBoxOnly) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("x", "data"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"x", "data"}});
     auto form = Start();
     vcl::ChDir(drive.Path());
     const std::string current = vcl::GetCurrentDir();
@@ -101,10 +97,7 @@ TEST_F(MainWindowTest, InstallWithStartDirectoryGoneShowsTheErrorBoxOnly) {
 }
 
 TEST_F(MainWindowTest, ExitDuringRunEndsTheProgramOnlyAfterTheRun) {
-    rartest::ArchiveLayout layout;
-    layout.entries.push_back(Entry("first", "1"));
-    layout.entries.push_back(Entry("second", "2"));
-    WriteArchive("r.rar", layout);
+    WriteEntries("r.rar", {{"first", "1"}, {"second", "2"}});
     auto form = Start();
     form->Show();
     std::vector<bool> visibleAfterExit;

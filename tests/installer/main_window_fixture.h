@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,12 @@ protected:
 
     void WriteArchive(const std::string& name, const rartest::ArchiveLayout& layout) {
         rartest::writeArchive(Release() + "/" + name, layout);
+    }
+    // An archive of stored entries, each a name and its data.
+    void WriteEntries(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> entries) {
+        rartest::ArchiveLayout layout;
+        for (const auto& [entry, data] : entries) layout.entries.push_back({.name = entry, .data = data});
+        WriteArchive(name, layout);
     }
     void WriteRelease(const std::string& name, const std::string& bytes) {
         std::ofstream(Release() + "/" + name, std::ios::binary) << bytes;
