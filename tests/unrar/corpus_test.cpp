@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "corpus_checks.h"
 #include "corpus_manifest.h"
 #include "test_support.h"
 #include "unrar.h"
@@ -34,18 +35,7 @@ TEST(Corpus, StoredArchivesExtractAsTheManifestExpects) {
         const Json& expect = c.record["expect"];
         if (expect.isNull() || !allStored(corpusPath(c.archive), c.password)) continue;
         SCOPED_TRACE(c.archive);
-        TempDir dir;
-        RunResult r = runArchive(corpusPath(c.archive), RAR_EXTRACT, dir.path(),
-                                 c.password.empty() ? nullptr : c.password.c_str());
-        EXPECT_EQ(r.endCode, ERAR_END_ARCHIVE);
-        FileSums want = expectedFiles(c);
-        // Links that would leave the target are refused; the oracles list regular files only.
-        for (const auto& e : r.entries)
-            if (e.code != ERAR_ECREATE || want.count(e.name)) {
-                EXPECT_EQ(e.code, 0) << e.name;
-            }
-        FileSums got = filesBelow(dir.path());
-        EXPECT_EQ(got, want);
+        expectExtractsAsManifest(c);
         ++checked;
     }
     EXPECT_GT(checked, 0);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "corpus_checks.h"
 #include "corpus_manifest.h"
 #include "test_support.h"
 #include "unrar.h"
@@ -35,22 +36,10 @@ TEST(Corpus29, ArchivesExtractAndTestAsTheManifestExpects) {
         std::string archive = corpusPath(c.archive);
         if (expect.isNull() || !packedWith29(archive, c.password)) continue;
         SCOPED_TRACE(c.archive);
-        const char* password = c.password.empty() ? nullptr : c.password.c_str();
-        FileSums want = expectedFiles(c);
+        RunResult extracted = expectExtractsAsManifest(c);
+        for (const auto& e : extracted.entries) sawSolid = sawSolid || (e.flags & RHDF_SOLID);
 
-        TempDir dir;
-        RunResult extracted = runArchive(archive, RAR_EXTRACT, dir.path(), password);
-        EXPECT_EQ(extracted.endCode, ERAR_END_ARCHIVE);
-        for (const auto& e : extracted.entries) {
-            // Links that would leave the target are refused; the oracles list regular files only.
-            if (e.code != ERAR_ECREATE || want.count(e.name)) {
-                EXPECT_EQ(e.code, 0) << e.name;
-            }
-            sawSolid = sawSolid || (e.flags & RHDF_SOLID);
-        }
-        EXPECT_EQ(filesBelow(dir.path()), want);
-
-        RunResult tested = runArchive(archive, RAR_TEST, "", password);
+        RunResult tested = runArchive(archive, RAR_TEST, "", passwordOf(c));
         EXPECT_EQ(tested.endCode, ERAR_END_ARCHIVE);
         for (const auto& e : tested.entries) EXPECT_EQ(e.code, 0) << e.name;
         ++checked;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_checks.h"
 #include "corpus_manifest.h"
 #include "test_support.h"
 #include "unrar.h"
@@ -107,7 +108,7 @@ TEST(Rar50Corpus, ExtractsAsTheManifestExpectsAndTestingAgrees) {
         FileSums want = expectedFiles(c);
         TempDir dir;
         RunResult extracted = runArchive(corpusPath(c.archive), RAR_EXTRACT, dir.path(),
-                                          c.password.empty() ? nullptr : c.password.c_str());
+                                          passwordOf(c));
         EXPECT_EQ(extracted.endCode, ERAR_END_ARCHIVE);
         for (const auto& e : extracted.entries) {
             if (want.count(e.name)) {
