@@ -1,6 +1,4 @@
 // What the main window shows and answers while the archive component runs.
-#include <cstring>
-
 #include "application.h"
 #include "dialogs.h"
 #include "label.h"
@@ -10,9 +8,6 @@
 #include "unit1.h"
 
 namespace {
-
-// The text of a fixed-size, zero-terminated name field.
-std::string NameOf(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 std::int64_t UnpackedSize(const RARHeaderData& header) {
     return static_cast<std::int64_t>((std::uint64_t{header.UnpSizeHigh} << 32) | header.UnpSize);
@@ -27,7 +22,7 @@ void PumpMessages() {
 void TForm1::SetProgress(std::int64_t position) { ProgressBar->SetPosition(ScaledProgress(position, entrySize_)); }
 
 void TForm1::RARExtracting(vcl::TObject*, const RARHeaderData& eFile) {
-    label1->SetCaption(NameOf(eFile.FileName, sizeof eFile.FileName));
+    label1->SetCaption(rararc::EntryName(eFile));
     entrySize_ = UnpackedSize(eFile);
     ProgressBar->SetMin(0);
     ProgressBar->SetPosition(0);
@@ -60,7 +55,7 @@ void TForm1::RARError(vcl::TObject*, int Error) {
 }
 
 void TForm1::RARReqPassword(vcl::TObject*, const RARHeaderData& eFile, std::string& Password) {
-    vcl::MessageDlg("Password required by " + NameOf(eFile.FileName, sizeof eFile.FileName),
+    vcl::MessageDlg("Password required by " + rararc::EntryName(eFile),
                     vcl::TMsgDlgType::mtInformation, vcl::mbOK);
     Password = ArchivePassword();
 }

@@ -9,9 +9,6 @@
 namespace rararc {
 
 namespace {
-// Longest entry name taken from a header's FileName.
-constexpr std::size_t MaxEntryName = 260;
-
 // One run's records, allocated once and reused for every entry; the comment record's text is the
 // comment buffer of the open record and the header record alike.
 struct RunRecords {
@@ -93,7 +90,7 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
             }
             return result;
         }
-        entryName.assign(header.FileName, strnlen(header.FileName, MaxEntryName));
+        entryName = EntryName(header);
         if (Stop) {
             Stop = false;
             return result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -18,6 +19,11 @@ class TRAR;
 // The component whose run is in progress; the library's callbacks carry no user pointer and reach
 // the component through it. Not owned.
 extern TRAR* ActiveArchive;
+
+// An entry's name from its header: the FileName field up to its zero byte.
+inline std::string EntryName(const RARHeaderData& header) {
+    return {header.FileName, strnlen(header.FileName, sizeof header.FileName)};
+}
 
 // The library's callbacks, installed by the runs.
 int VolumeChangeCallback(char* ArcName, int Mode);

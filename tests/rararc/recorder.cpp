@@ -5,7 +5,6 @@
 using rararc::TComment;
 
 namespace {
-std::string Name(const RARHeaderData& h) { return std::string(h.FileName, strnlen(h.FileName, sizeof h.FileName)); }
 std::string Flag(bool b) { return b ? "1" : "0"; }
 }  // namespace
 
@@ -27,17 +26,17 @@ Recorder::Recorder(rararc::TRAR& arc, std::vector<std::string>& log) : rar(arc),
     rar.OnComment = [this](vcl::TObject* s, const TComment& c) {
         Note(s, "OnComment(" + std::to_string(c.Size) + "," + c.Text + ")");
     };
-    rar.OnListFile = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnListFile(" + Name(h) + ")"); };
-    rar.OnExtracting = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnExtracting(" + Name(h) + ")"); };
+    rar.OnListFile = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnListFile(" + rararc::EntryName(h) + ")"); };
+    rar.OnExtracting = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnExtracting(" + rararc::EntryName(h) + ")"); };
     rar.OnExtract = [this](vcl::TObject* s, const RARHeaderData& h, bool ok) {
-        Note(s, "OnExtract(" + Name(h) + "," + Flag(ok) + ")");
+        Note(s, "OnExtract(" + rararc::EntryName(h) + "," + Flag(ok) + ")");
     };
-    rar.OnTesting = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnTesting(" + Name(h) + ")"); };
+    rar.OnTesting = [this](vcl::TObject* s, const RARHeaderData& h) { Note(s, "OnTesting(" + rararc::EntryName(h) + ")"); };
     rar.OnTested = [this](vcl::TObject* s, const RARHeaderData& h, bool ok) {
-        Note(s, "OnTested(" + Name(h) + "," + Flag(ok) + ")");
+        Note(s, "OnTested(" + rararc::EntryName(h) + "," + Flag(ok) + ")");
     };
     rar.OnReqPassword = [this](vcl::TObject* s, const RARHeaderData& h, std::string& password) {
-        Note(s, "OnReqPassword(" + Name(h) + "," + password + ")");
+        Note(s, "OnReqPassword(" + rararc::EntryName(h) + "," + password + ")");
         if (!passwords.empty()) {
             password = passwords.front();
             passwords.pop_front();
