@@ -50,9 +50,7 @@ protected:
         vcl::SetDriveRoots({drive.Path()});
         std::filesystem::create_directory(Release());
         std::filesystem::create_directory(Target());  // "c:\tmp", the target until OK is pressed
-        previousBeep_ = vcl::SetMessageBeepHook([this](unsigned int type) { beeps.push_back(type); });
     }
-    ~MainWindowTest() override { vcl::SetMessageBeepHook(previousBeep_); }
 
     std::string Release() const { return drive / "release"; }
     std::string Target() const { return drive / "tmp"; }
@@ -121,12 +119,12 @@ protected:
     vcltest::TempDir drive;
     std::vector<std::string> log;
     LoggingPresenter dialogs{log};
-    std::vector<unsigned int> beeps;
+    vcltest::BeepRecorder beepRecorder;
+    const std::vector<unsigned int>& beeps = beepRecorder.Beeps;
     std::function<void(TForm1&)> AtEntry;
     std::function<void(TForm1&)> AtData;
 
 private:
-    vcl::BeepHook previousBeep_;
 };
 
 inline rartest::EntryLayout Entry(const std::string& name, const std::string& data) {

@@ -45,12 +45,10 @@ TEST(MessageDlg, OkCancelAnswersTheButtonTaken) {
 }
 
 TEST(MessageBeep, GoesThroughTheHook) {
-    std::vector<unsigned> beeps;
-    auto previous = vcl::SetMessageBeepHook([&](unsigned t) { beeps.push_back(t); });
+    vcltest::BeepRecorder recorder;
     vcl::MessageBeep(0xFFFFFFFFu);
     vcl::MessageBeep(0);
-    vcl::SetMessageBeepHook(previous);
-    EXPECT_EQ(beeps, (std::vector<unsigned>{0xFFFFFFFFu, 0}));
+    EXPECT_EQ(recorder.Beeps, (std::vector<unsigned>{0xFFFFFFFFu, 0}));
 }
 
 }  // namespace

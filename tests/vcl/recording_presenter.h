@@ -1,4 +1,4 @@
-// A presenter that records the requests and answers at once from a script.
+// A presenter that records the requests and answers at once from a script, and a recorder of beeps.
 #pragma once
 
 #include <deque>
@@ -26,6 +26,20 @@ public:
 
 private:
     vcl::DialogPresenter* previous_;
+};
+
+// Records every MessageBeep while it lives.
+class BeepRecorder {
+public:
+    BeepRecorder() : previous_(vcl::SetMessageBeepHook([this](unsigned int type) { Beeps.push_back(type); })) {}
+    ~BeepRecorder() { vcl::SetMessageBeepHook(previous_); }
+    BeepRecorder(const BeepRecorder&) = delete;
+    BeepRecorder& operator=(const BeepRecorder&) = delete;
+
+    std::vector<unsigned int> Beeps;
+
+private:
+    vcl::BeepHook previous_;
 };
 
 }  // namespace vcltest

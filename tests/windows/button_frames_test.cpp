@@ -77,7 +77,7 @@ TEST_P(PointerPath, FramesAndBeepsFollowEveryEvent) {
         const Step& step = GetParam().steps[i];
         Deliver(w, step.event);
         EXPECT_EQ(Frames(w), step.frames) << "after step " << i;
-        EXPECT_EQ(w.beeps, step.beeps) << "after step " << i;
+        EXPECT_EQ(w.Beeps(), step.beeps) << "after step " << i;
     }
 }
 

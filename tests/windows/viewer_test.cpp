@@ -90,10 +90,10 @@ TEST(Viewer, CloseBoxHidesWithoutBeepOrFrame) {
     Windows w;
     w.form1->ccGraphicButton2Click(w.form1->ccGraphicButton2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form2->Window()));
-    const int beeps = w.beeps;
+    const int beeps = w.Beeps();
     w.form2->Window()->close();
     EXPECT_FALSE(w.form2->Visible());
-    EXPECT_EQ(w.beeps, beeps);
+    EXPECT_EQ(w.Beeps(), beeps);
     EXPECT_EQ(w.form2->ccGraphicButton1->CurrentButton(), 2);
 }
 

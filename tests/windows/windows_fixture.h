@@ -2,6 +2,7 @@
 // beeps counted.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,9 +27,6 @@ struct Windows {
     explicit Windows(std::optional<std::pair<std::string, std::string>> info = std::nullopt) {
         if (info) dir.Write(info->first, info->second);
         std::filesystem::current_path(dir.Path());
-        previousBeep = vcl::SetMessageBeepHook([this](unsigned int type) {
-            if (type == 0xFFFFFFFF) ++beeps;
-        });
         form1 = std::make_unique<TForm1>(nullptr);
         startRequests = dialogs.Requests.size();
         form2 = std::make_unique<TForm2>(nullptr);
@@ -41,7 +39,6 @@ struct Windows {
         Form1 = nullptr;
         Form2 = nullptr;
         Form3 = nullptr;
-        vcl::SetMessageBeepHook(previousBeep);
     }
 
     // The requests the viewer's creation made.
@@ -51,8 +48,9 @@ struct Windows {
 
     vcltest::TempDir dir;
     vcltest::RecordingPresenter dialogs;
-    int beeps = 0;
-    vcl::BeepHook previousBeep;
+    vcltest::BeepRecorder beepRecorder;
+    // The click beeps counted since the windows were built.
+    int Beeps() const { return static_cast<int>(std::count(beepRecorder.Beeps.begin(), beepRecorder.Beeps.end(), 0xFFFFFFFFu)); }
     std::size_t startRequests = 0;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
