@@ -236,66 +236,43 @@ Rar29Decoder::Step Rar29Decoder::flush() {
 
 namespace {
 
-// The bit reader the filter definitions use: MSB first over the definition's bytes, zeros past
-// them.
-class DefinitionBits {
-public:
-    explicit DefinitionBits(const std::vector<std::uint8_t>& data) : data_(data) {}
-    std::uint32_t peek16() const {
-        std::size_t byte = bit_ >> 3;
-        std::uint32_t v = 0;
-        for (std::size_t i = 0; i < 3; ++i) v = (v << 8) | (byte + i < data_.size() ? data_[byte + i] : 0);
-        return (v >> (8 - (bit_ & 7))) & 0xFFFF;
-    }
-    void skip(unsigned n) { bit_ += n; }
-    std::uint32_t bits(unsigned n) {
-        std::uint32_t v = peek16() >> (16 - n);
-        skip(n);
-        return v;
-    }
-    // The format's limit on how far a definition may be read.
-    bool overflow(std::size_t bytes) const { return (bit_ >> 3) + bytes >= 0x8000; }
-    std::uint32_t number() {
-        std::uint32_t v = peek16();
-        switch (v & 0xC000) {
-            case 0:
-                skip(6);
-                return (v >> 10) & 0xF;
-            case 0x4000:
-                if ((v & 0x3C00) == 0) {
-                    skip(14);
-                    return 0xFFFFFF00u | ((v >> 2) & 0xFF);
-                }
-                skip(10);
-                return (v >> 6) & 0xFF;
-            case 0x8000:
-                skip(2);
-                v = peek16();
-                skip(16);
-                return v;
-            default: {
-                skip(2);
-                std::uint32_t hi = peek16();
-                skip(16);
-                std::uint32_t lo = peek16();
-                skip(16);
-                return hi << 16 | lo;
+// A number in a filter definition: 4, 8 (or a negative 8), 16 or 32 bits after a 2-bit selector.
+std::uint32_t definitionNumber(BitReader& in) {
+    std::uint32_t v = in.peek(16);
+    switch (v & 0xC000) {
+        case 0:
+            in.skip(6);
+            return (v >> 10) & 0xF;
+        case 0x4000:
+            if ((v & 0x3C00) == 0) {
+                in.skip(14);
+                return 0xFFFFFF00u | ((v >> 2) & 0xFF);
             }
+            in.skip(10);
+            return (v >> 6) & 0xFF;
+        case 0x8000:
+            in.skip(2);
+            return in.bits(16);
+        default: {
+            in.skip(2);
+            std::uint32_t hi = in.bits(16);
+            return hi << 16 | in.bits(16);
         }
     }
+}
 
-private:
-    const std::vector<std::uint8_t>& data_;
-    std::size_t bit_ = 0;
-};
+// The format's limit on how far a definition may be read.
+bool definitionOverflow(const BitReader& in, std::size_t bytes) { return (in.position() >> 3) + bytes >= 0x8000; }
 
 }  // namespace
 
 Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector<std::uint8_t>& code) {
-    DefinitionBits in(code);
+    // Past its bytes a definition reads as zeros, as the bit reader gives them.
+    MemoryInput bytes(code.data(), code.size());
+    BitReader in(bytes);
     std::size_t index;
     if (firstByte & 0x80) {
-        std::uint32_t n = in.number();
+        std::uint32_t n = definitionNumber(in);
         if (n == 0) {
             filters_.clear();
             pending_.clear();
@@ -319,11 +296,11 @@ Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector
     FilterDef& def = filters_[index];
 
     PendingFilter f{};
-    std::uint32_t start = in.number();
+    std::uint32_t start = definitionNumber(in);
     if (firstByte & 0x40) start += 258;
     f.start = pos_ + start;
     if (firstByte & 0x20) {
-        f.length = in.number();
+        f.length = definitionNumber(in);
         def.lastLength = f.length;
     } else {
         f.length = def.lastLength;
@@ -334,14 +311,14 @@ Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector
     if (firstByte & 0x10) {
         unsigned mask = in.bits(7);
         for (int i = 0; i < 7; ++i)
-            if (mask & (1u << i)) f.r[i] = in.number();
+            if (mask & (1u << i)) f.r[i] = definitionNumber(in);
     }
     if (isNew) {
-        std::uint32_t size = in.number();
+        std::uint32_t size = definitionNumber(in);
         if (size == 0 || size >= 0x10000) return Step::BadData;
         std::vector<std::uint8_t> program(size);
         for (auto& b : program) {
-            if (in.overflow(3)) return Step::BadData;
+            if (definitionOverflow(in, 3)) return Step::BadData;
             b = static_cast<std::uint8_t>(in.bits(8));
         }
         // Only the filters RAR itself writes are run; any other program is refused.
@@ -351,8 +328,8 @@ Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector
     // User data for the program's global area: the standard filters take none, but a
     // definition that declares more than the area holds is corrupt.
     if (firstByte & 8) {
-        if (in.overflow(3)) return Step::BadData;
-        std::uint32_t size = in.number();
+        if (definitionOverflow(in, 3)) return Step::BadData;
+        std::uint32_t size = definitionNumber(in);
         if (size > FilterMemory::kGlobalSize - FilterMemory::kFixedGlobalSize) return Step::BadData;
     }
     if (pending_.size() >= kMaxPendingFilters) return Step::BadData;
