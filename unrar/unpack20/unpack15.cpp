@@ -103,6 +103,9 @@ private:
     void reset();
     Result run(BitReader& in, bool sizeKnown);
     bool readFlags(BitReader& in);
+    // The next flag bit, reading a new flag byte when the current one is used up; false when it
+    // cannot be read.
+    bool nextFlag(BitReader& in, bool& bit);
     void shortMatch(BitReader& in);
     void longMatch(BitReader& in);
     void literal(BitReader& in);
@@ -188,23 +191,15 @@ Result Rar15Decoder::run(BitReader& in, bool sizeKnown) {
             literal(in);
             continue;
         }
-        if (--flagsLeft_ < 0) {
-            if (!readFlags(in)) return Result::BadData;
-            flagsLeft_ = 7;
-        }
-        bool first = (flagBits_ & 0x80) != 0;
-        flagBits_ = (flagBits_ << 1) & 0xff;
+        bool first = false;
+        if (!nextFlag(in, first)) return Result::BadData;
         if (first) {
             if (matchWeight_ > literalWeight_) longMatch(in);
             else literal(in);
             continue;
         }
-        if (--flagsLeft_ < 0) {
-            if (!readFlags(in)) return Result::BadData;
-            flagsLeft_ = 7;
-        }
-        bool second = (flagBits_ & 0x80) != 0;
-        flagBits_ = (flagBits_ << 1) & 0xff;
+        bool second = false;
+        if (!nextFlag(in, second)) return Result::BadData;
         if (second) {
             if (matchWeight_ > literalWeight_) literal(in);
             else longMatch(in);
@@ -213,6 +208,16 @@ Result Rar15Decoder::run(BitReader& in, bool sizeKnown) {
         }
     }
     return in.overrun() ? Result::BadData : Result::Ok;
+}
+
+bool Rar15Decoder::nextFlag(BitReader& in, bool& bit) {
+    if (--flagsLeft_ < 0) {
+        if (!readFlags(in)) return false;
+        flagsLeft_ = 7;
+    }
+    bit = (flagBits_ & 0x80) != 0;
+    flagBits_ = (flagBits_ << 1) & 0xff;
+    return true;
 }
 
 bool Rar15Decoder::readFlags(BitReader& in) {
