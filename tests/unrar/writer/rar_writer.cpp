@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace rartest {
 
@@ -130,6 +131,14 @@ Bytes record(std::uint64_t type, const Bytes& data) {
     return out + r;
 }
 
+// The RAR 5 redirection record's kind (1 Unix symlink, 4 hard link, 5 file copy) and target.
+std::pair<int, std::string> redirection(const EntryLayout& e) {
+    if (!e.hardLinkTo.empty()) return {4, e.hardLinkTo};
+    if (!e.copyOf.empty()) return {5, e.copyOf};
+    if (!e.symlinkTarget.empty()) return {1, e.symlinkTarget};
+    return {0, {}};
+}
+
 Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::uint64_t unpSize,
                   const std::string& fullData) {
     bool crc = !e.directory && !(e.blake2 && !p.after);
@@ -163,12 +172,12 @@ Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::
         r.append(reinterpret_cast<const char*>(hash), 32);
         extra += record(2, r);
     }
-    if (!e.symlinkTarget.empty()) {
+    if (auto [kind, target] = redirection(e); kind != 0) {
         Bytes r;
-        vint(r, 1);
+        vint(r, static_cast<std::uint64_t>(kind));
         vint(r, 0);
-        vint(r, e.symlinkTarget.size());
-        r += e.symlinkTarget;
+        vint(r, target.size());
+        r += target;
         extra += record(5, r);
     }
     std::uint64_t flags = (p.before ? 0x08 : 0) | (p.after ? 0x10 : 0);
@@ -240,7 +249,9 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             Part p{take, offset > 0, offset + take < data.size(), 0};
             Bytes slice = data.substr(offset, take);
             p.crc = p.after ? crc32(slice) : fullCrc;
-            volumes.back() += rar5 ? fileHeader5(2, e, p, unpSize, data) : fileHeader4(0x74, e, p, unpSize);
+            Part claimed = p;
+            if (e.declaredPackSize) claimed.packSize = *e.declaredPackSize;
+            volumes.back() += rar5 ? fileHeader5(2, e, claimed, unpSize, data) : fileHeader4(0x74, e, claimed, unpSize);
             volumes.back() += slice;
             used += take;
             offset += take;

@@ -1,5 +1,6 @@
 // Writes small RAR archives for tests: stored entries in the RAR 4 or RAR 5 format, comments,
-// volumes of either naming, any header flags, wrong checksums and names exactly as given.
+// volumes of either naming, links, any header flags and modes, wrong checksums and sizes, and
+// names exactly as given.
 //
 //   rartest::ArchiveLayout layout;
 //   layout.format = rartest::Format::Rar5;
@@ -29,6 +30,8 @@ struct EntryLayout {
     std::string data{};  // the stored bytes
     bool directory = false;
     std::string symlinkTarget{};  // not empty: a Unix symbolic link to it
+    std::string hardLinkTo{};     // RAR 5, not empty: a hard link to that entry of the archive
+    std::string copyOf{};         // RAR 5, not empty: a copy of that entry of the archive
     std::string comment{};      // RAR 4: a comment sub-block after the entry
     std::uint32_t attributes = 0;  // 0: 0644 for files, 0755 for directories (Unix host)
     std::time_t mtime = 1700000000;
@@ -38,6 +41,7 @@ struct EntryLayout {
     bool badHeaderCrc = false; // stores a wrong header checksum
     bool blake2 = false;       // RAR 5: BLAKE2sp instead of CRC-32
     std::optional<std::uint64_t> declaredSize{};  // unpacked size to claim (default: data.size())
+    std::optional<std::uint64_t> declaredPackSize{};  // packed size to claim (default: the bytes stored)
     int method = 0x30;         // 0x30 stored ... 0x35 (the data is written as given)
     int unpackVersion = 29;    // RAR 4 only
     std::uint16_t extraFlags = 0;  // RAR 4: ORed into the file header's flags
