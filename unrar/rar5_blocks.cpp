@@ -143,7 +143,8 @@ bool parseFile(ByteReader& r, Entry& e) {
 int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   const CryptParams* encryption, Block& b) {
     b = Block{};
-    if (pos >= file.size()) return ERAR_END_ARCHIVE;
+    if (pos == file.size()) return ERAR_END_ARCHIVE;
+    if (pos > file.size()) return ERAR_BAD_DATA;  // the data before ran past the end
 
     // After the 4-byte CRC, the size of the rest as a vint.
     auto sizeOf = [](const std::uint8_t* p, std::size_t n) -> std::size_t {

@@ -68,6 +68,8 @@ int VolumeSet::openVolume(const std::string& path) {
 int VolumeSet::nextBlock(Block& b) {
     for (;;) {
         int rc = readBlock(b);
+        // Every RAR 5.0 volume closes with an end header; one that stops before it was cut.
+        if (rc == ERAR_END_ARCHIVE && format_ == 5) return ERAR_BAD_DATA;
         if (rc != ERAR_SUCCESS) return rc;
         moveTo(b.next);
         if (b.kind == BlockKind::Main)
