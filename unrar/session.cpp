@@ -324,7 +324,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         return code;
     };
     if (e.splitBefore) return fail(ERAR_BAD_DATA);
-    OutputPlace place(outputDirs_);
+    OutputPlace place(output_);
     if (extract) {
         int rc = place.locate(destPath, destName, e.name);
         if (rc != ERAR_SUCCESS) return fail(rc);
