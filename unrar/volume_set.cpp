@@ -72,12 +72,16 @@ int VolumeSet::nextBlock(Block& b) {
         if (rc == ERAR_END_ARCHIVE && format_ == 5) return ERAR_BAD_DATA;
         if (rc != ERAR_SUCCESS) return rc;
         moveTo(b.next);
-        if (b.kind == BlockKind::Main)
+        if (b.kind == BlockKind::Main) {
             takeMain(b.main);
-        else if (b.kind == BlockKind::Encryption)
+        } else if (b.kind == BlockKind::Encryption) {
+            // A volume has one, before all other headers; each further one would cost a key
+            // derivation inside this one call, where the caller cannot stop it.
+            if (headerCrypt_) return ERAR_BAD_DATA;
             headerCrypt_ = b.crypt;
-        else
+        } else {
             return ERAR_SUCCESS;
+        }
     }
 }
 
