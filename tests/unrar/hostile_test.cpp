@@ -280,3 +280,24 @@ TEST_P(HostileArchive, StaysInsideAndMakesOnlyWhatIsSafe) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileArchive, ::testing::ValuesIn(kArchiveCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The headers of a volume are all encrypted under one key. A further encryption header would make
+// one header read derive another key, where no caller can stop it, and is refused.
+TEST(EncryptedHeaders, OneEncryptionHeaderPerVolume) {
+    TempDir dir;
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.headerPassword = "pw";
+    layout.entries = {{.name = "a", .data = "alpha"}};
+    writeArchive(dir / "one.rar", layout);
+    layout.encryptionHeaders = 2;
+    writeArchive(dir / "two.rar", layout);
+
+    RunResult one = runArchive(dir / "one.rar", RAR_TEST, "", "pw");
+    ASSERT_EQ(one.entries.size(), 1u);
+    EXPECT_EQ(one.entries[0].code, 0);
+    EXPECT_EQ(one.endCode, ERAR_END_ARCHIVE);
+    RunResult two = runArchive(dir / "two.rar", RAR_TEST, "", "pw");
+    EXPECT_TRUE(two.entries.empty());
+    EXPECT_EQ(two.endCode, ERAR_BAD_DATA);
+}

@@ -2,6 +2,7 @@
 
 #include <blake2.h>
 #include <libdeflate.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <fstream>
@@ -131,6 +132,55 @@ Bytes record(std::uint64_t type, const Bytes& data) {
     return out + r;
 }
 
+// RAR 5 header encryption: each header is zero-padded to whole AES blocks and preceded by its IV.
+class HeaderSealer {
+public:
+    explicit HeaderSealer(const ArchiveLayout& layout) : layout_(layout) {}
+
+    // The encryption headers that open a volume; the headers after them are sealed.
+    Bytes openVolume() {
+        key_.clear();
+        Bytes out;
+        for (int i = 0; i < layout_.encryptionHeaders; ++i) {
+            Bytes salt(16, static_cast<char>(0x40 + i));
+            Bytes body;
+            vint(body, 0);
+            vint(body, 0);
+            put(body, layout_.kdfLog2, 1);
+            body += salt;
+            out += seal(block5(4, 0, body, Bytes(), std::nullopt, false));
+            key_.resize(32);
+            PKCS5_PBKDF2_HMAC(layout_.headerPassword.data(), static_cast<int>(layout_.headerPassword.size()),
+                              reinterpret_cast<const unsigned char*>(salt.data()), 16, 1 << layout_.kdfLog2,
+                              EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key_.data()));
+        }
+        return out;
+    }
+
+    Bytes seal(const Bytes& header) {
+        if (key_.empty()) return header;
+        Bytes iv(16, static_cast<char>(0x20 + counter_++ % 64));
+        Bytes plain = header + Bytes((16 - header.size() % 16) % 16, '\0');
+        Bytes sealed(plain.size(), '\0');
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        int n = 0;
+        bool ok = ctx &&
+                  EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key_.data()),
+                                     reinterpret_cast<const unsigned char*>(iv.data())) == 1 &&
+                  EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
+                  EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(sealed.data()), &n,
+                                    reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) == 1;
+        EVP_CIPHER_CTX_free(ctx);
+        if (!ok) throw std::runtime_error("AES unavailable");
+        return iv + sealed;
+    }
+
+private:
+    const ArchiveLayout& layout_;
+    Bytes key_;
+    unsigned counter_ = 0;
+};
+
 // The RAR 5 redirection record's kind (1 Unix symlink, 4 hard link, 5 file copy) and target.
 std::pair<int, std::string> redirection(const EntryLayout& e) {
     if (!e.hardLinkTo.empty()) return {4, e.hardLinkTo};
@@ -203,22 +253,26 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
     const bool multi = layout.volumeSize > 0;
     std::vector<Bytes> volumes;
     std::size_t used = 0;
+    HeaderSealer sealer(layout);
+    const bool sealed = rar5 && !layout.headerPassword.empty();
+    auto seal = [&](const Bytes& header) { return sealed ? sealer.seal(header) : header; };
 
     auto startVolume = [&] {
         std::size_t index = volumes.size();
         Bytes v = index == 0 ? layout.sfxStub : Bytes();
         if (rar5) {
             v += Bytes("Rar!\x1A\x07\x01\x00", 8);
+            if (sealed) v += sealer.openVolume();
             Bytes body;
             std::uint64_t flags = (multi ? 1 : 0) | (index > 0 ? 2 : 0) | (layout.solid ? 4 : 0) | (layout.locked ? 0x10 : 0);
             vint(body, flags);
             if (index > 0) vint(body, index);
-            v += block5(1, 0, body, Bytes(), std::nullopt, false);
+            v += seal(block5(1, 0, body, Bytes(), std::nullopt, false));
             if (index == 0 && !layout.comment.empty()) {
                 EntryLayout c;
                 c.name = "CMT";
-                v += fileHeader5(3, c, Part{layout.comment.size(), false, false, crc32(layout.comment)},
-                                 layout.comment.size(), layout.comment);
+                v += seal(fileHeader5(3, c, Part{layout.comment.size(), false, false, crc32(layout.comment)},
+                                      layout.comment.size(), layout.comment));
                 v += layout.comment;
             }
         } else {
@@ -251,7 +305,7 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             p.crc = p.after ? crc32(slice) : fullCrc;
             Part claimed = p;
             if (e.declaredPackSize) claimed.packSize = *e.declaredPackSize;
-            volumes.back() += rar5 ? fileHeader5(2, e, claimed, unpSize, data) : fileHeader4(0x74, e, claimed, unpSize);
+            volumes.back() += rar5 ? seal(fileHeader5(2, e, claimed, unpSize, data)) : fileHeader4(0x74, e, claimed, unpSize);
             volumes.back() += slice;
             used += take;
             offset += take;
@@ -267,7 +321,7 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             if (rar5) {
                 Bytes body;
                 vint(body, last ? 0 : 1);
-                volumes[i] += block5(5, 0, body, Bytes(), std::nullopt, false);
+                volumes[i] += seal(block5(5, 0, body, Bytes(), std::nullopt, false));
             } else {
                 volumes[i] += block4(0x7B, last ? 0 : 0x01, Bytes(), false);
             }

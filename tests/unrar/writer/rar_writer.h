@@ -1,6 +1,6 @@
 // Writes small RAR archives for tests: stored entries in the RAR 4 or RAR 5 format, comments,
-// volumes of either naming, links, any header flags and modes, wrong checksums and sizes, and
-// names exactly as given.
+// volumes of either naming, links, encrypted RAR 5 headers, any header flags and modes, wrong
+// checksums and sizes, and names exactly as given.
 //
 //   rartest::ArchiveLayout layout;
 //   layout.format = rartest::Format::Rar5;
@@ -57,6 +57,13 @@ struct ArchiveLayout {
     bool oldNaming = false;      // name.rar, name.r00 ... instead of name.partN.rar
     bool endBlock = true;        // write the end of archive block
     std::string sfxStub{};         // bytes written before the signature
+    // RAR 5: headers encrypted with this password (AES-256, 2^kdfLog2 key rounds); the entries'
+    // data stays plain.
+    std::string headerPassword{};
+    unsigned kdfLog2 = 10;
+    // How many encryption headers begin each volume; each after the first is itself encrypted
+    // and brings a salt of its own (no archiver writes more than one).
+    int encryptionHeaders = 1;
 };
 
 // The name of volume `index` (0 = first) of an archive whose first-volume name is `path`.
