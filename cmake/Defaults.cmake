@@ -8,6 +8,13 @@ function(zandri_defaults target)
                            -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(ZANDRI_FUZZ)
+    # Coverage for libFuzzer everywhere; the harnesses link its driver themselves.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+                           -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
 endfunction()
 
 # A GoogleTest executable registered with ctest; LABEL groups it (lib for the libraries).
