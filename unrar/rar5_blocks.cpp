@@ -135,6 +135,10 @@ bool parseFile(ByteReader& r, Entry& e) {
     unsigned dictBits = static_cast<unsigned>((info >> 10) & (algo == 0 ? 0x0F : 0x1F));
     e.dictionarySize = (std::uint64_t{128} << 10) << dictBits;
     if (algo == 1) e.dictionarySize += e.dictionarySize / 32 * ((info >> 15) & 0x1F);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // AddressSanitizer pays for a huge window in full when it is freed; fuzzing keeps inputs quick.
+    e.dictionarySize = std::min<std::uint64_t>(e.dictionarySize, 64u << 20);
+#endif
     return !r.failed();
 }
 
