@@ -178,6 +178,13 @@ int OutputPlace::hardLink(int srcDir, const std::string& leaf) {
         discard();
         return ERAR_ECREATE;
     }
+    // The name is the file's already: a rename onto it would do nothing and keep the temporary name.
+    struct stat there {};
+    if (fstatat(dirFd_, leaf_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == st.st_dev &&
+        there.st_ino == st.st_ino) {
+        discard();
+        return ERAR_SUCCESS;
+    }
     return renameIntoPlace();
 }
 
