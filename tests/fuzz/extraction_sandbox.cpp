@@ -52,12 +52,14 @@ void ExtractionSandbox::check() const {
         rartest::readFile(root_ + "/outside/keep") != kSentinel || (lstatOf(root_ + "/outside/keep").st_mode & 07777) != 0644)
         fail("the directory beside the target changed");
 
+    // The library's temporary names; an entry of the archive may well be called ".unrar-x".
+    const std::string temporaryPrefix = ".unrar-" + std::to_string(getpid()) + "-";
     const struct stat keep = lstatOf(root_ + "/outside/keep");
     const struct stat archive = lstatOf(root_ + "/in.rar");
     for (const std::string& rel : rartest::listTree(target_)) {
         const std::string path = target_ + "/" + rel;
         const fs::path name = fs::path(rel).filename();
-        if (name.string().rfind(".unrar-", 0) == 0) fail("temporary file left: " + rel);
+        if (name.string().rfind(temporaryPrefix, 0) == 0) fail("temporary file left: " + rel);
         const struct stat st = lstatOf(path);
         if (st.st_mode & (S_ISUID | S_ISGID | S_ISVTX)) fail("special mode bits on " + rel);
         if (S_ISLNK(st.st_mode)) {
