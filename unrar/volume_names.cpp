@@ -1,10 +1,10 @@
 #include "volume_names.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <cctype>
+
+#include "case_blind_entry.h"
 
 namespace unrar {
 
@@ -60,19 +60,9 @@ std::string findCaseBlind(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) return path;
     std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* d = opendir(dir.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent* ent = readdir(d)) {
-        if (strcasecmp(ent->d_name, name.c_str()) == 0) {
-            found = slash == std::string::npos ? std::string(ent->d_name) : path.substr(0, slash + 1) + ent->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
+    if (slash == std::string::npos) return namefold::CaseBlindEntry("", path);
+    std::string found = namefold::CaseBlindEntry(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+    return found.empty() ? found : path.substr(0, slash + 1) + found;
 }
 
 }  // namespace unrar
