@@ -184,7 +184,10 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             std::uint64_t archiveFlags = body.vint();
             b.main.volume = archiveFlags & 1;
             b.main.solid = archiveFlags & 4;
-            if (archiveFlags & 2) body.vint();  // the volume number
+            // Every volume but the first carries its number.
+            if (archiveFlags & 2) body.vint();
+            b.main.laterVolume = b.main.volume && (archiveFlags & 2);
+            b.main.firstVolume = b.main.volume && !b.main.laterVolume;
             b.main.newNumbering = true;
             break;
         }

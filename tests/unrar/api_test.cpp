@@ -281,5 +281,36 @@ TEST_P(ApiTest, TwoHandlesWorkSideBySide) {
     RARCloseArchive(hb);
 }
 
+TEST_P(ApiTest, OpenRecordFlagsTellSolidAndComment) {
+    struct FlagCase {
+        const char* title;
+        bool solid;
+        std::string comment;
+        unsigned flags;
+    };
+    const FlagCase cases[] = {
+        {"plain", false, "", 0u},
+        {"solid", true, "", RAR_ARCHIVE_SOLID},
+        {"comment", false, "note", RAR_ARCHIVE_COMMENT},
+    };
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        ArchiveLayout layout;
+        layout.solid = c.solid;
+        layout.comment = c.comment;
+        layout.entries = {{.name = "a", .data = "1"}};
+        std::string arc = write(layout, std::string(c.title) + ".rar");
+        EXPECT_EQ(runArchive(arc, RAR_SKIP).archiveFlags, c.flags);
+        // Without a comment buffer the comment is still announced.
+        RAROpenArchiveData open{};
+        open.ArcName = arc.data();
+        HANDLE h = RAROpenArchive(&open);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(open.Flags, c.flags);
+        EXPECT_EQ(open.CmtState, 0u);
+        RARCloseArchive(h);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ApiTest, ::testing::Values(Format::Rar4, Format::Rar5),
                          [](const auto& info) { return formatName(info.param); });

@@ -63,7 +63,7 @@ TEST(Corpus, EveryArchiveIsWalkedToItsEndWithoutWritingOutside) {
             if (r->openResult != 0) continue;
             EXPECT_NE(r->endCode, 0);
             for (const auto& e : r->entries)
-                EXPECT_TRUE(e.code >= 0 && e.code <= ERAR_UNKNOWN) << e.name << " " << e.code;
+                EXPECT_TRUE(e.code >= 0 && e.code <= ERAR_WRONG_PASSWORD) << e.name << " " << e.code;
         }
         EXPECT_EQ(listTree(root.path()).front(), "out/");
         for (const std::string& rel : listTree(root.path())) EXPECT_EQ(rel.rfind("out/", 0), 0u) << rel;

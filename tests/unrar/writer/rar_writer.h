@@ -7,6 +7,8 @@
 //   layout.entries.push_back({.name = "dir/a.txt", .data = "abc"});
 //   std::vector<std::string> volumes = rartest::writeArchive(dir + "/t.rar", layout);
 //
+// Encryption is real AES with the format's key derivation (a low iteration count keeps it quick).
+//
 // With layout.volumeSize set, the entries' data are cut into volumes of at most that many data
 // bytes each; "t.rar" then becomes t.part1.rar, t.part2.rar ... or, with oldNaming, t.rar,
 // t.r00, t.r01 ... writeArchive returns the files written, first volume first.
@@ -33,6 +35,7 @@ struct EntryLayout {
     std::uint32_t attributes = 0;  // 0: 0644 for files, 0755 for directories (Unix host)
     std::time_t mtime = 1700000000;
     bool encrypted = false;    // sets the encrypted flag (and, for RAR 5, an encryption record)
+    std::string password{};    // RAR 5, not split: the data really encrypted, with a check value
     bool solid = false;        // the entry's solid flag
     bool badCrc = false;       // stores a wrong data checksum
     bool badHeaderCrc = false; // stores a wrong header checksum
@@ -53,6 +56,7 @@ struct ArchiveLayout {
     bool oldNaming = false;      // name.rar, name.r00 ... instead of name.partN.rar
     bool endBlock = true;        // write the end of archive block
     std::string sfxStub{};         // bytes written before the signature
+    std::string headerPassword{};  // RAR 5: every header after the signature encrypted with it
 };
 
 // The name of volume `index` (0 = first) of an archive whose first-volume name is `path`.
