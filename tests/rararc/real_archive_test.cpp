@@ -147,6 +147,22 @@ TEST_P(RealArchive, ExtractsAcrossVolumes) {
     EXPECT_EQ(readFile(dir / "out/long.txt"), data);
 }
 
+TEST_P(RealArchive, ExtractNamedALaterVolumeStartsAtTheFirst) {
+    const std::string data = "0123456789abcdefghijklmnopqrstuvwxyz";
+    ArchiveLayout layout{.format = GetParam(), .entries = {{.name = "long.txt", .data = data}}, .volumeSize = 16};
+    Lines volumes = rartest::writeArchive(dir / "v.rar", layout);
+    ASSERT_EQ(volumes.size(), 3u);
+    rar.ArchiveName = volumes[2];
+    rar.TargetDir = dir / "out";
+    rar.OnProcessData = nullptr;
+
+    EXPECT_TRUE(rar.Extract());
+
+    EXPECT_EQ(log, (Lines{"OnExtracting(long.txt)", "OnVolumeChange(" + volumes[1] + ",1)",
+                          "OnVolumeChange(" + volumes[2] + ",1)", "OnExtract(long.txt,1)"}));
+    EXPECT_EQ(readFile(dir / "out/long.txt"), data);
+}
+
 TEST_P(RealArchive, MissingVolumeGivenUpEndsTheRun) {
     ArchiveLayout layout{.format = GetParam(),
                      .entries = {{.name = "long.txt", .data = std::string(40, 'z')}, {.name = "next", .data = "n"}},
