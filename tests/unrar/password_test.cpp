@@ -71,6 +71,27 @@ TEST_F(PasswordTest, Rar5CheckValueTellsAWrongPasswordFromDamage) {
     }
 }
 
+// AES output comes in whole 16-byte blocks: under an encryption record, data of another length can
+// only be plain, and its (unkeyed) checksum decides.
+TEST_F(PasswordTest, Rar5EncryptionRecordOverDataThatIsNoAesOutputReadsAsPlain) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "plain.txt", .data = "not a block multiple", .encrypted = true},
+                      {.name = "damaged.txt", .data = "not a block multiple", .encrypted = true, .badCrc = true},
+                      {.name = "blocks.bin", .data = std::string(32, 'x'), .encrypted = true}};
+    std::string arc = writeArchive(dir / "t.rar", layout).front();
+    TempDir out;
+    RunResult r = runArchive(arc, RAR_EXTRACT, out.path());
+    ASSERT_EQ(r.entries.size(), 3u);
+    EXPECT_EQ(r.entries[0].flags & RHDF_ENCRYPTED, 0u);
+    EXPECT_EQ(r.entries[0].code, 0);
+    EXPECT_EQ(readFile(out / "plain.txt"), "not a block multiple");
+    EXPECT_EQ(r.entries[1].code, ERAR_BAD_DATA);
+    EXPECT_EQ(r.entries[2].flags & RHDF_ENCRYPTED, unsigned{RHDF_ENCRYPTED});
+    EXPECT_EQ(r.entries[2].code, ERAR_BAD_DATA);
+    EXPECT_EQ(listTree(out.path()), std::vector<std::string>{"plain.txt"});
+}
+
 TEST_F(PasswordTest, EncryptedHeadersAreAnnouncedAndReadOnceThePasswordIsSet) {
     ArchiveLayout layout;
     layout.format = Format::Rar5;
