@@ -312,5 +312,21 @@ TEST_P(ApiTest, OpenRecordFlagsTellSolidAndComment) {
     }
 }
 
+TEST_P(ApiTest, FirstVolumeIsOnlyTakenBeforeTheFirstHeader) {
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a", .data = "1"}, {.name = "b", .data = "2"}};
+    std::string arc = write(layout);
+    RAROpenArchiveData open{};
+    open.ArcName = arc.data();
+    HANDLE h = RAROpenArchive(&open);
+    ASSERT_NE(h, nullptr);
+    RARHeaderData header{};
+    ASSERT_EQ(RARReadHeader(h, &header), 0);
+    EXPECT_EQ(RAROpenFirstVolume(h, &open), ERAR_UNKNOWN);
+    EXPECT_EQ(RARReadHeader(h, &header), 0);  // the handle goes on where it was
+    EXPECT_STREQ(header.FileName, "b");
+    RARCloseArchive(h);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ApiTest, ::testing::Values(Format::Rar4, Format::Rar5),
                          [](const auto& info) { return formatName(info.param); });

@@ -48,6 +48,14 @@ protected:
 
     static std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
+    // Moves the volume away; the callback puts it back at its asks-th request.
+    void hideUntilAsked(const std::string& volume, int asks) {
+        hiddenFrom = volume;
+        hiddenAs = dir / "elsewhere";
+        std::rename(hiddenFrom.c_str(), hiddenAs.c_str());
+        asksBeforeRestore = asks;
+    }
+
     // The open record's Flags for the volume.
     static unsigned flagsOf(const std::string& volume) {
         std::string name = volume;
@@ -121,10 +129,7 @@ TEST_P(VolumeTest, SplitEntriesAreReadAsOneAndEachOpenIsNotified) {
 
 TEST_P(VolumeTest, MissingVolumeIsAskedForUntilItAppears) {
     std::vector<std::string> vols = writeSet();
-    hiddenFrom = vols[1];
-    hiddenAs = dir / "elsewhere";
-    std::rename(hiddenFrom.c_str(), hiddenAs.c_str());
-    asksBeforeRestore = 2;
+    hideUntilAsked(vols[1], 2);
     int end = 0;
     EXPECT_EQ(extract(vols[0], &end), (std::vector<int>{0, 0, 0}));
     std::string second = std::filesystem::path(vols[1]).filename().string();
@@ -191,10 +196,7 @@ TEST_P(VolumeTest, FirstVolumeIsLeftWhereItIs) {
 
 TEST_P(VolumeTest, MissingFirstVolumeIsAskedForByItsName) {
     std::vector<std::string> vols = writeSet();
-    hiddenFrom = vols[0];
-    hiddenAs = dir / "elsewhere";
-    std::rename(hiddenFrom.c_str(), hiddenAs.c_str());
-    asksBeforeRestore = 1;
+    hideUntilAsked(vols[0], 1);
     int end = 0;
     int moved = -1;
     EXPECT_EQ(extract(vols[1], &end, true, &moved), (std::vector<int>{0, 0, 0}));
