@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QString>
 
-#include "font_faces.h"
+#include "classic_look.h"
 #include "errorbox.h"
 
 namespace vcl {
@@ -46,7 +46,7 @@ TApplication::TApplication() {
     if (!qApp) ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     // Only the quit request ends the loop, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
-    LoadFontFiles();
+    UseClassicLook();
     quitReceiver_ = std::make_unique<QuitReceiver>(*this);
     Title = TitleFromPath(RunningProgramPath().toStdString());
     QApplication::setApplicationName(QString::fromStdString(Title));
