@@ -70,8 +70,8 @@ TEST(DirectoryListLook, AtDepthSixNamesShowWholeAfterSmallIndentedFolders) {
         EXPECT_GT(look.Text.Left, look.Glyph.Right) << "the name after the glyph";
         EXPECT_LE(look.Text.Right, list.Width() - 2) << "within the list";
         EXPECT_GT(YellowPixelsIn(window.list->Widget()->grab().toImage(), look.Glyph), 20) << "the glyph is drawn";
-        const bool longName = list.ItemText(i).size() > 20;  // the drive's root path, and the one long name
-        if (!longName) {
+        // All but the drive's root, a path of the test's temporary folder, and the one long name.
+        if (i != 0 && i != 7) {
             EXPECT_EQ(look.Shown, list.ItemText(i)) << "short names are not cut";
         }
     }
