@@ -9,6 +9,7 @@
 
 int main() {
     vcl::TApplication app;
+    app.SetIcon(":/installer/icon.png");
     gbutton::RegisterClasses();
     rararc::RegisterTRAR();
     app.Make<TForm1>();

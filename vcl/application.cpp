@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QIcon>
 #include <QString>
 
 #include "classic_look.h"
@@ -59,6 +60,10 @@ TApplication::~TApplication() {
     DestroyComponents();
     quitReceiver_.reset();
     ownedQt_.reset();
+}
+
+void TApplication::SetIcon(const std::string& picture) {
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(picture)));
 }
 
 void TApplication::Run() {
