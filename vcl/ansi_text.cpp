@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringDecoder>
-
 #include <array>
 
 namespace vcl {

@@ -1,12 +1,12 @@
 #include "classic_look.h"
 
-#include "font.h"
-#include "font_faces.h"
-
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include "font.h"
+#include "font_faces.h"
 
 namespace vcl {
 namespace {

@@ -8,7 +8,9 @@
 
 // The glyphs live in this library's resources, which a static library only brings along when named
 // (from outside any namespace).
-static void LoadResources() { Q_INIT_RESOURCE(vcl); }
+static void LoadResources() {
+    Q_INIT_RESOURCE(vcl);
+}
 
 namespace vcl {
 namespace {
@@ -41,24 +43,28 @@ const QPixmap& ClosedGlyph() {
 
 }  // namespace
 
-DirectoryItemPlaces PlaceDirectoryItem(const QRect& row, int level, const QString& name, const QFontMetrics& metrics) {
+DirectoryItemPlaces PlaceDirectoryItem(const QRect& row, int level, const QString& name,
+                                       const QFontMetrics& metrics) {
     DirectoryItemPlaces places;
     const int glyphLeft = row.left() + kMargin + level * kIndent;
     places.Glyph = QRect(glyphLeft, row.top() + (row.height() - kGlyphSide) / 2, kGlyphSide, kGlyphSide);
     const int textLeft = places.Glyph.right() + 1 + kGap;
     const int room = std::max(0, row.right() + 1 - kMargin - textLeft);
     places.Shown = metrics.elidedText(name, Qt::ElideRight, room);
-    places.Text = QRect(textLeft, row.top(), std::min(room, metrics.horizontalAdvance(places.Shown)), row.height());
+    places.Text =
+        QRect(textLeft, row.top(), std::min(room, metrics.horizontalAdvance(places.Shown)), row.height());
     return places;
 }
 
 void DirectoryItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
-    const DirectoryItemPlaces places = PlaceDirectoryItem(option.rect, index.data(kDirectoryLevelRole).toInt(),
-                                                          index.data(Qt::DisplayRole).toString(), option.fontMetrics);
+    const DirectoryItemPlaces places =
+        PlaceDirectoryItem(option.rect, index.data(kDirectoryLevelRole).toInt(),
+                           index.data(Qt::DisplayRole).toString(), option.fontMetrics);
     painter->save();
     painter->setClipRect(option.rect);
-    painter->drawPixmap(places.Glyph.topLeft(), index.data(kDirectoryOpenRole).toBool() ? OpenGlyph() : ClosedGlyph());
+    painter->drawPixmap(places.Glyph.topLeft(),
+                        index.data(kDirectoryOpenRole).toBool() ? OpenGlyph() : ClosedGlyph());
     // The highlight and the focus mark surround the name only.
     const QRect mark = places.Text.adjusted(-1, 0, 1, 0);
     const bool selected = option.state & QStyle::State_Selected;

@@ -24,12 +24,14 @@ struct DirectoryItemPlaces {
     QString Shown;
 };
 
-DirectoryItemPlaces PlaceDirectoryItem(const QRect& row, int level, const QString& name, const QFontMetrics& metrics);
+DirectoryItemPlaces PlaceDirectoryItem(const QRect& row, int level, const QString& name,
+                                       const QFontMetrics& metrics);
 
 class DirectoryItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 }  // namespace vcl

@@ -1,9 +1,8 @@
 #include "font_faces.h"
 
-#include <QFontDatabase>
-
 #include <strings.h>
 
+#include <QFontDatabase>
 #include <algorithm>
 #include <cstdio>
 
@@ -21,7 +20,9 @@ constexpr int kSansBitmapCell = 13;
 // Tahoma's pictures above this size cannot be made bold.
 constexpr int kSansSmallMostPixels = 13;
 
-bool Named(const std::string& name, const char* face) { return strcasecmp(name.c_str(), face) == 0; }
+bool Named(const std::string& name, const char* face) {
+    return strcasecmp(name.c_str(), face) == 0;
+}
 
 QFont Sharp(const QStringList& families, int pixels, QFont::StyleHint hint) {
     QFont font;
@@ -86,7 +87,9 @@ QFont FontFaces::Face(const std::string& name, int pixels, TFontStyles style) co
     return font;
 }
 
-const FontFaces& InstalledFaces() { return Faces(); }
+const FontFaces& InstalledFaces() {
+    return Faces();
+}
 
 void LoadFontFiles() {
     static const bool loaded = [] {

@@ -7,14 +7,13 @@
 // where one is missing, the system's fonts stand in.
 #pragma once
 
-#include "font.h"
-
 #include <QFont>
 #include <QSet>
 #include <QString>
-
 #include <string>
 #include <vector>
+
+#include "font.h"
 
 namespace vcl {
 

@@ -51,7 +51,8 @@ MessageBox::MessageBox(const DialogRequest& request, const QRect& screen)
     : text_(new QLabel(QString::fromUtf8(request.Text))), answer_(ModalResultOf(request.CancelButton)) {
     setWindowTitle(QString::fromUtf8(request.Caption));
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);

@@ -2,7 +2,6 @@
 // the list, the drive box and the edit box, and nowhere else.
 #include <QApplication>
 #include <QTest>
-
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -28,7 +27,8 @@ TEST_F(MainWindowTest, TheListHasTheFocusAtStartAndTabGoesRoundTheThreeControls)
     ASSERT_EQ(QApplication::focusWidget(), list);
     const int highlighted = form->DirectoryListBox1->ItemIndex();
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(form->DirectoryListBox1->ItemIndex(), highlighted + 1) << "the arrow keys work before any click";
+    EXPECT_EQ(form->DirectoryListBox1->ItemIndex(), highlighted + 1)
+        << "the arrow keys work before any click";
 
     const std::vector<std::pair<const char*, QWidget*>> forward = {
         {"drive box", drives}, {"edit box", edit}, {"list", list}, {"drive box", drives}};

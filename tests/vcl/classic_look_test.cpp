@@ -1,9 +1,6 @@
 // The standard controls look as the late-1990s desktop drew them, in the colours a window gives them.
-#include "colors.h"
-#include "current_dir.h"
-#include "drive_combo_box.h"
-#include "drives.h"
-#include "form.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,9 +9,11 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
+#include "colors.h"
+#include "current_dir.h"
+#include "drive_combo_box.h"
+#include "drives.h"
+#include "form.h"
 
 namespace {
 
@@ -42,14 +41,16 @@ TEST(ClassicLook, ABlackDriveBoxIsBlackWithWhiteTextAndItsDropDownListToo) {
     const QImage shot = combo->grab().toImage();
     QStyleOptionComboBox option;
     option.initFrom(combo);
-    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    const QRect arrow =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
     EXPECT_EQ(shot.pixelColor(combo->width() / 2, combo->height() - 4), QColor(Qt::black)) << "the field";
     EXPECT_EQ(shot.pixelColor(arrow.left() + 3, arrow.top() + 3), QColor(0xC0, 0xC0, 0xC0)) << "the button";
 
     const QPalette dropDown = combo->view()->palette();
     EXPECT_EQ(dropDown.color(QPalette::Base), QColor(Qt::black));
     EXPECT_EQ(dropDown.color(QPalette::Text), QColor(Qt::white));
-    EXPECT_EQ(dropDown.color(QPalette::Highlight), QColor(0x00, 0x00, 0x80)) << "a selection readable on black";
+    EXPECT_EQ(dropDown.color(QPalette::Highlight), QColor(0x00, 0x00, 0x80))
+        << "a selection readable on black";
     ResetDrives();
 }
 

@@ -1,18 +1,17 @@
 // How the directory list draws its items: deep paths stay readable in the control's 129 pixels.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "current_dir.h"
 #include "directory_list_box.h"
 #include "drives.h"
 #include "form.h"
 #include "temp_dir.h"
-
-#include <QTest>
-#include <QWidget>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -69,7 +68,8 @@ TEST(DirectoryListLook, AtDepthSixNamesShowWholeAfterSmallIndentedFolders) {
         EXPECT_EQ(look.Glyph.Height(), 16) << "no taller than the row";
         EXPECT_GT(look.Text.Left, look.Glyph.Right) << "the name after the glyph";
         EXPECT_LE(look.Text.Right, list.Width() - 2) << "within the list";
-        EXPECT_GT(YellowPixelsIn(window.list->Widget()->grab().toImage(), look.Glyph), 20) << "the glyph is drawn";
+        EXPECT_GT(YellowPixelsIn(window.list->Widget()->grab().toImage(), look.Glyph), 20)
+            << "the glyph is drawn";
         // All but the drive's root, a path of the test's temporary folder, and the one long name.
         if (i != 0 && i != 7) {
             EXPECT_EQ(look.Shown, list.ItemText(i)) << "short names are not cut";

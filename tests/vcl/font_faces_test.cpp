@@ -1,11 +1,10 @@
 // Which face draws each of the designs' fonts, and what happens when a font package is missing.
 #include "font_faces.h"
 
-#include <QFontInfo>
-#include <QFontMetrics>
-
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <string>
 #include <vector>
 
@@ -68,9 +67,10 @@ TEST(FontFiles, AMissingPackageGivesOneWarningAndTodaysFonts) {
                                                           {"/nonexistent/tahoma.ttf", "fonts-wine"},
                                                           {"/nonexistent/Px_IBM_CGA.ttf", "fonts-pc"}});
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[0],
-              "warning: cannot load /nonexistent/ms_sans_serif.ttf (Debian package fonts-wine); the system's fonts "
-              "stand in");
+    EXPECT_EQ(
+        warnings[0],
+        "warning: cannot load /nonexistent/ms_sans_serif.ttf (Debian package fonts-wine); the system's fonts "
+        "stand in");
     EXPECT_NE(warnings[1].find("fonts-pc"), std::string::npos);
 
     EXPECT_FALSE(QFontInfo(faces.Face("MS Sans Serif", 11, 0)).family().startsWith("MS Sans Serif"));

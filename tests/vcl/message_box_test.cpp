@@ -1,12 +1,11 @@
 // The message box wraps its text at half the screen's width and not before.
 #include "message_box.h"
 
+#include <gtest/gtest.h>
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -45,21 +44,24 @@ TEST_P(MessageBoxWrap, TextIsAsWideAsItNeedsUpToHalfTheScreen) {
     } else {
         EXPECT_GT(lines, 1);
         EXPECT_LE(label->width(), kScreen.width() / 2);
-        EXPECT_GT(label->width(), kScreen.width() / 2 - metrics.horizontalAdvance(QStringLiteral("consequat. "))) << "wrapped at the limit, not before";
+        EXPECT_GT(label->width(),
+                  kScreen.width() / 2 - metrics.horizontalAdvance(QStringLiteral("consequat. ")))
+            << "wrapped at the limit, not before";
     }
     EXPECT_LT(box.width(), kScreen.width() / 2 + 100) << "the box grows with the text only";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MessageBoxWrap,
-    ::testing::Values(WrapCase{"ThreeWords", "CRC error, data damaged", 1},
-                      WrapCase{"TwoShortLines", "Insert disk with\nzandri.r01", 2},
-                      WrapCase{"Long",
-                               "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
-                               "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
-                               "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat. Duis aute irure "
-                               "dolor in reprehenderit in voluptate velit esse cillum dolore eu fugiat nulla pariatur.",
-                               0}),
+    ::testing::Values(
+        WrapCase{"ThreeWords", "CRC error, data damaged", 1},
+        WrapCase{"TwoShortLines", "Insert disk with\nzandri.r01", 2},
+        WrapCase{"Long",
+                 "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                 "incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, quis nostrud "
+                 "exercitation ullamco laboris nisi ut aliquip ex ea commodo consequat. Duis aute irure "
+                 "dolor in reprehenderit in voluptate velit esse cillum dolore eu fugiat nulla pariatur.",
+                 0}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -81,7 +81,8 @@ QByteArray Bmp4File(const QImage& picture) {
 
 QByteArray Ico4File(const QImage& picture, int transparent) {
     Check(picture);
-    if (picture.width() > 255 || picture.height() > 255) throw std::invalid_argument("an icon is at most 255 pixels");
+    if (picture.width() > 255 || picture.height() > 255)
+        throw std::invalid_argument("an icon is at most 255 pixels");
     QByteArray out;
     // Directory: reserved, type 1 (icon), one image.
     PutU16(out, 0);
@@ -102,7 +103,8 @@ QByteArray Ico4File(const QImage& picture, int transparent) {
     for (int y = picture.height() - 1; y >= 0; --y) {
         QByteArray row(rowBytes, '\0');
         for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixelIndex(x, y) == transparent) row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
+            if (picture.pixelIndex(x, y) == transparent)
+                row[x / 8] = static_cast<char>(row[x / 8] | 0x80 >> (x % 8));
         out.append(row);
     }
     return out;

@@ -10,21 +10,27 @@ constexpr int kSide = 16;
 
 // The standard VGA colours, in their usual order; magenta stands for the transparent parts.
 QList<QRgb> VgaPalette() {
-    return {qRgb(0, 0, 0),     qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-            qRgb(0, 0, 128),   qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-            qRgb(128, 128, 128), qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
-            qRgb(0, 0, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
 // One letter a pixel: '.' transparent, K black, O olive (the folder's edges), Y yellow, W white.
 int IndexOf(char c) {
     switch (c) {
-    case '.': return 13;
-    case 'K': return 0;
-    case 'O': return 3;
-    case 'Y': return 11;
-    case 'W': return 15;
-    default: throw std::invalid_argument(std::string("no colour for '") + c + "'");
+        case '.':
+            return 13;
+        case 'K':
+            return 0;
+        case 'O':
+            return 3;
+        case 'Y':
+            return 11;
+        case 'W':
+            return 15;
+        default:
+            throw std::invalid_argument(std::string("no colour for '") + c + "'");
     }
 }
 
