@@ -3,7 +3,7 @@
 #include <QScreen>
 
 #include "dialogs.h"
-#include "message_box.h"
+#include "message_dialog.h"
 
 namespace vcl {
 
@@ -13,7 +13,7 @@ class QtPresenter : public DialogPresenter {
 public:
     int Present(const DialogRequest& request) override {
         QScreen* screen = QGuiApplication::primaryScreen();
-        MessageBox box(request, screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+        MessageDialog box(request, screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
         box.exec();
         return box.Answer();
     }

@@ -1,4 +1,4 @@
-// The platform's message box: the type's icon beside the text, one row of buttons below, centred on
+// The platform's message dialog: the type's icon beside the text, one row of buttons below, centred on
 // the screen. The text wraps at half the screen's width and not before; the box is as wide as its
 // text needs.
 #pragma once
@@ -12,10 +12,10 @@ class QLabel;
 
 namespace vcl {
 
-class MessageBox : public QDialog {
+class MessageDialog : public QDialog {
 public:
     // screen: the area of the screen that the box is centred on.
-    MessageBox(const DialogRequest& request, const QRect& screen);
+    MessageDialog(const DialogRequest& request, const QRect& screen);
 
     // The modal result of the button taken; the cancel button's when the box was closed otherwise.
     int Answer() const { return answer_; }

@@ -1,5 +1,5 @@
-// The message box wraps its text at half the screen's width and not before.
-#include "message_box.h"
+// The message dialog wraps its text at half the screen's width and not before.
+#include "message_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,14 @@ struct WrapCase {
     friend void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class MessageBoxWrap : public ::testing::TestWithParam<WrapCase> {};
+class MessageDialogWrap : public ::testing::TestWithParam<WrapCase> {};
 
-TEST_P(MessageBoxWrap, TextIsAsWideAsItNeedsUpToHalfTheScreen) {
+TEST_P(MessageDialogWrap, TextIsAsWideAsItNeedsUpToHalfTheScreen) {
     DialogRequest request;
     request.Icon = TDialogIcon::Stop;
     request.Caption = "Error";
     request.Text = GetParam().text;
-    MessageBox box(request, kScreen);
+    MessageDialog box(request, kScreen);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
 
@@ -52,7 +52,7 @@ TEST_P(MessageBoxWrap, TextIsAsWideAsItNeedsUpToHalfTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, MessageBoxWrap,
+    Texts, MessageDialogWrap,
     ::testing::Values(
         WrapCase{"ThreeWords", "CRC error, data damaged", 1},
         WrapCase{"TwoShortLines", "Insert disk with\nzandri.r01", 2},

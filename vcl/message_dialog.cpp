@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "message_dialog.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ int TextWidth(const QFontMetrics& metrics, const QString& text, int limit) {
 
 }  // namespace
 
-MessageBox::MessageBox(const DialogRequest& request, const QRect& screen)
+MessageDialog::MessageDialog(const DialogRequest& request, const QRect& screen)
     : text_(new QLabel(QString::fromUtf8(request.Text))), answer_(ModalResultOf(request.CancelButton)) {
     setWindowTitle(QString::fromUtf8(request.Caption));
     setWindowModality(Qt::ApplicationModal);
