@@ -44,6 +44,7 @@ enum : std::uint16_t {
     kMainSolid = 0x0008,
     kMainNewNumbering = 0x0010,
     kMainPassword = 0x0080,
+    kMainFirstVolume = 0x0100,
     kMainEncryptVer = 0x0200,
     // end of archive
     kEndNextVolume = 0x0001,
@@ -208,6 +209,7 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             m.solid = flags & kMainSolid;
             m.newNumbering = flags & kMainNewNumbering;
             m.encryptedHeaders = flags & kMainPassword;
+            m.firstVolume = m.volume && (flags & kMainFirstVolume);
             if ((flags & kMainComment) && r.remaining() >= 13) {
                 checkedSize = r.position();
                 if (!readComment(r, m.comment)) checkedSize = head.size();

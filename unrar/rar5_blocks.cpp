@@ -142,6 +142,16 @@ bool parseFile(ByteReader& r, Entry& e) {
     return !r.failed();
 }
 
+// AES output comes in whole 16-byte blocks, so a whole entry whose packed size is not a multiple of
+// 16 holds no encrypted data, whatever its encryption record says. Its plain checksum then tells
+// whether it reads right; a keyed one could not, so such an entry stays encrypted.
+void dropImpossibleEncryption(Entry& e) {
+    if (e.encrypted && !e.crypt.keyedChecksums && !e.splitBefore && !e.splitAfter && e.packSize % 16 != 0) {
+        e.encrypted = false;
+        e.crypt = CryptParams{};
+    }
+}
+
 }  // namespace
 
 int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
@@ -189,7 +199,10 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             std::uint64_t archiveFlags = body.vint();
             b.main.volume = archiveFlags & 1;
             b.main.solid = archiveFlags & 4;
-            if (archiveFlags & 2) body.vint();  // the volume number
+            // Every volume but the first carries its number.
+            if (archiveFlags & 2) body.vint();
+            b.main.laterVolume = b.main.volume && (archiveFlags & 2);
+            b.main.firstVolume = b.main.volume && !b.main.laterVolume;
             b.main.newNumbering = true;
             break;
         }
@@ -202,6 +215,7 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             b.entry.splitBefore = flags & 0x08;
             b.entry.splitAfter = flags & 0x10;
             b.entry.dosTime = entryTimeToDosTime(b.entry.mtime);
+            dropImpossibleEncryption(b.entry);
             break;
         case kTypeEncryption: {
             b.kind = BlockKind::Encryption;

@@ -20,6 +20,7 @@
 #include "dialogs.h"
 #include "gbutton.h"
 #include "drives.h"
+#include "file_search.h"
 #include "label.h"
 #include "progress_bar.h"
 #include "rar_writer.h"
@@ -126,6 +127,19 @@ protected:
 
 private:
 };
+
+// The last name of the current directory's enumeration that matches the mask, as INSTALL's search
+// takes it.
+inline std::string LastEnumerated(const std::string& mask) {
+    std::string last;
+    vcl::TSearchRec found;
+    if (vcl::FindFirst(mask, vcl::faArchive, found) == 0) {
+        do last = found.Name;
+        while (vcl::FindNext(found) == 0);
+    }
+    vcl::FindClose(found);
+    return last;
+}
 
 inline rartest::EntryLayout Entry(const std::string& name, const std::string& data) {
     rartest::EntryLayout e;

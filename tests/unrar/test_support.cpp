@@ -65,6 +65,7 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
     open.CmtBufSize = 65535;
     HANDLE h = RAROpenArchive(&open);
     r.openResult = static_cast<int>(open.OpenResult);
+    r.archiveFlags = open.Flags;
     r.commentState = open.CmtState;
     if (open.CmtState == 1) r.comment.assign(comment.data(), open.CmtSize);
     if (!h) return r;
@@ -88,8 +89,9 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
         e.unpackVersion = header.UnpVer;
         e.code = RARProcessFile(h, operation, dest.empty() ? nullptr : destCopy.data(), nullptr);
         r.entries.push_back(e);
-        // A run ends after any failure other than bad data or a file that cannot be made.
-        if (e.code != 0 && e.code != ERAR_BAD_DATA && e.code != ERAR_ECREATE && e.code != ERAR_UNKNOWN_FORMAT) {
+        // A run ends after any failure that concerns more than its entry.
+        if (e.code != 0 && e.code != ERAR_BAD_DATA && e.code != ERAR_ECREATE && e.code != ERAR_UNKNOWN_FORMAT &&
+            e.code != ERAR_WRONG_PASSWORD) {
             r.endCode = e.code;
             break;
         }

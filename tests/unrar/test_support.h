@@ -35,6 +35,7 @@ struct EntryResult {
 
 struct RunResult {
     int openResult = 0;
+    unsigned archiveFlags = 0;  // the open record's Flags
     std::string comment;
     unsigned commentState = 0;
     std::vector<EntryResult> entries;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -84,6 +85,22 @@ TEST(Viewer, TypedTextSurvivesHideAndShow) {
     w.form1->ccGraphicButton2Click(w.form1->ccGraphicButton2);
     EXPECT_TRUE(w.form2->Visible());
     EXPECT_EQ(w.form2->Memo1->Text(), "line typed");
+}
+
+TEST(Viewer, TheTextBoxHasTheFocusWheneverTheViewerIsShown) {
+    Windows w(std::make_pair(std::string("zandri.nfo"), std::string("line")));
+    w.form1->Show();
+    for (int shown = 1; shown <= 2; ++shown) {
+        SCOPED_TRACE("shown " + std::to_string(shown) + " times");
+        w.form1->ccGraphicButton2Click(w.form1->ccGraphicButton2);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.form2->Window()));
+        EXPECT_EQ(QApplication::focusWidget(), w.form2->Memo1->Editor());
+        QTest::keyClicks(QApplication::focusWidget(), "!");
+        w.form2->ccGraphicButton1Click(w.form2->ccGraphicButton1);
+        w.form1->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.form1->Window()));
+    }
+    EXPECT_EQ(w.form2->Memo1->Text(), "!!line") << "text typed at once is not lost";
 }
 
 TEST(Viewer, CloseBoxHidesWithoutBeepOrFrame) {

@@ -1,6 +1,8 @@
-// rarx l|t|x [-p [password]] ARCHIVE [DIR], rarx --help: lists, tests or extracts an archive through the
-// library's C API. One line per entry on stdout, errors on stderr; the exit status is 0 when
-// everything succeeded, else the library code of the first failure (2 for a usage error).
+// rarx l|t|x [-p [password]] ARCHIVE [DIR], rarx --help: lists, tests or extracts an archive
+// through the library's C API, from the first volume of its set whichever volume is named. One line
+// per entry on stdout, errors on stderr; the exit status is 0 when everything succeeded, else the
+// library code of the first failure (2 for a usage error). Encrypted headers without -p ask for
+// the password as -p alone does.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@ const char* errorText(int code) {
         case ERAR_EREAD: return "read error";
         case ERAR_EWRITE: return "write error";
         case ERAR_SMALL_BUF: return "buffer too small";
+        case ERAR_WRONG_PASSWORD: return "wrong password";
         default: return "unknown error";
     }
 }
@@ -44,7 +47,9 @@ int help() {
                "  l   list the entries: size, CRC-32 and name\n"
                "  t   test every entry\n"
                "  x   extract every entry below DIR (default: the current directory)\n"
-               "  -p  the password; without a value it is asked for on the terminal\n"
+               "  -p  the password; without a value it is asked for on the terminal, as it is for\n"
+               "      encrypted headers when -p is not given\n"
+               "ARCHIVE may name any volume of a set: the run starts at the set's first volume.\n"
                "\n"
                "Exit status: 0, or the library's code of the first failure (2: usage).\n"
                "\n"
@@ -115,7 +120,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", positional[0], errorText(static_cast<int>(open.OpenResult)));
         return static_cast<int>(open.OpenResult);
     }
+    bool encryptedHeaders = open.Flags & RAR_ARCHIVE_ENCRYPTED_HEADERS;
+    if (encryptedHeaders && !havePassword) {
+        password = promptPassword();
+        havePassword = true;
+    }
     if (havePassword) RARSetPassword(h, password.data());
+    // A later volume starts the set from its first one, as encrypted headers must be read from it.
+    bool laterVolume = (open.Flags & RAR_ARCHIVE_VOLUME) && !(open.Flags & RAR_ARCHIVE_FIRST_VOLUME);
+    if (encryptedHeaders || laterVolume) {
+        int rc = RAROpenFirstVolume(h, &open);
+        if (rc != ERAR_SUCCESS) {
+            std::fprintf(stderr, "%s: %s\n", positional[0], errorText(rc));
+            RARCloseArchive(h);
+            return rc;
+        }
+    }
 
     int status = 0;
     RARHeaderData header{};
@@ -135,7 +155,8 @@ int main(int argc, char** argv) {
         }
         if (rc != ERAR_SUCCESS) {
             if (status == 0) status = rc;
-            if (rc != ERAR_BAD_DATA && rc != ERAR_ECREATE && rc != ERAR_UNKNOWN_FORMAT) break;
+            if (rc != ERAR_BAD_DATA && rc != ERAR_ECREATE && rc != ERAR_UNKNOWN_FORMAT && rc != ERAR_WRONG_PASSWORD)
+                break;
         }
     }
     if (rc != ERAR_SUCCESS && rc != ERAR_END_ARCHIVE) {

@@ -1,12 +1,14 @@
 // Writes small RAR archives for tests: stored entries in the RAR 4 or RAR 5 format, comments,
-// volumes of either naming, links, encrypted RAR 5 headers, any header flags and modes, wrong
-// checksums and sizes, and names exactly as given.
+// volumes of either naming, links, any header flags and modes, wrong checksums and sizes, and
+// names exactly as given.
 //
 //   rartest::ArchiveLayout layout;
 //   layout.format = rartest::Format::Rar5;
 //   layout.comment = "hello";
 //   layout.entries.push_back({.name = "dir/a.txt", .data = "abc"});
 //   std::vector<std::string> volumes = rartest::writeArchive(dir + "/t.rar", layout);
+//
+// Encryption is real AES with the format's key derivation (a low iteration count keeps it quick).
 //
 // With layout.volumeSize set, the entries' data are cut into volumes of at most that many data
 // bytes each; "t.rar" then becomes t.part1.rar, t.part2.rar ... or, with oldNaming, t.rar,
@@ -36,6 +38,7 @@ struct EntryLayout {
     std::uint32_t attributes = 0;  // 0: 0644 for files, 0755 for directories (Unix host)
     std::time_t mtime = 1700000000;
     bool encrypted = false;    // sets the encrypted flag (and, for RAR 5, an encryption record)
+    std::string password{};    // RAR 5, not split: the data really encrypted, with a check value
     bool solid = false;        // the entry's solid flag
     bool badCrc = false;       // stores a wrong data checksum
     bool badHeaderCrc = false; // stores a wrong header checksum
@@ -57,12 +60,9 @@ struct ArchiveLayout {
     bool oldNaming = false;      // name.rar, name.r00 ... instead of name.partN.rar
     bool endBlock = true;        // write the end of archive block
     std::string sfxStub{};         // bytes written before the signature
-    // RAR 5: headers encrypted with this password (AES-256, 2^kdfLog2 key rounds); the entries'
-    // data stays plain.
-    std::string headerPassword{};
-    unsigned kdfLog2 = 10;
-    // How many encryption headers begin each volume; each after the first is itself encrypted
-    // and brings a salt of its own (no archiver writes more than one).
+    std::string headerPassword{};  // RAR 5: every header after the signature encrypted with it
+    // RAR 5 with a header password: how many encryption headers begin each volume; each after the
+    // first is itself encrypted and brings a salt of its own (no archiver writes more than one).
     int encryptionHeaders = 1;
 };
 
