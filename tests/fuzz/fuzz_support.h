@@ -8,7 +8,8 @@
 
 namespace fuzz {
 
-// <TMPDIR>/rar-fuzz-XXXXXX, made on first use and removed when the process ends.
+// <TMPDIR>/rar-fuzz-XXXXXX, made on first use and removed when the process exits (not when a
+// finding aborts it).
 const std::string& sandbox();
 // The input as sandbox()/in.rar.
 std::string writeInput(const std::uint8_t* data, std::size_t size);
