@@ -68,6 +68,8 @@ struct PathCase {
     std::vector<Step> steps;
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
 class PointerPath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(PointerPath, FramesAndBeepsFollowEveryEvent) {

@@ -31,6 +31,8 @@ struct LoadCase {
     std::string shown;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class ViewerLoads : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(ViewerLoads, ShowsTheFileAsTheMemoText) {

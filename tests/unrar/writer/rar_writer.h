@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ namespace rartest {
 enum class Format { Rar4, Rar5 };
 // "Rar4" or "Rar5", as test names take it.
 inline const char* formatName(Format f) { return f == Format::Rar4 ? "Rar4" : "Rar5"; }
+// "RAR 4" or "RAR 5", as test output prints it.
+inline std::ostream& operator<<(std::ostream& os, Format f) { return os << (f == Format::Rar4 ? "RAR 4" : "RAR 5"); }
 
 struct EntryLayout {
     std::string name{};  // written byte for byte (hostile names welcome)
