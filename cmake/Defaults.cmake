@@ -17,11 +17,15 @@ function(zandri_defaults target)
   endif()
 endfunction()
 
-# A GoogleTest executable registered with ctest; LABEL groups it (lib for the libraries).
+# A GoogleTest executable registered with ctest; LABEL groups it (lib for the libraries), MAIN names
+# the library with its main() when GoogleTest's own does not do (tests/support).
 function(zandri_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;MAIN" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_MAIN)
+    set(T_MAIN GTest::gtest_main)
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest ${T_MAIN})
   target_compile_definitions(${name} PRIVATE ZANDRI_CORPUS_DIR="${ZANDRI_CORPUS_DIR}"
                                              ZANDRI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   zandri_defaults(${name})

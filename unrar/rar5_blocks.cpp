@@ -7,7 +7,7 @@
 #include "checksum.h"
 #include "dos_time.h"
 #include "header_bytes.h"
-#include "names.h"
+#include "entry_names.h"
 #include "unrar.h"
 
 namespace unrar {

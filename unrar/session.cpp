@@ -5,7 +5,7 @@
 
 #include "comment.h"
 #include "entry_output.h"
-#include "names.h"
+#include "entry_names.h"
 #include "output_place.h"
 
 namespace unrar {

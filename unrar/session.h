@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "block.h"
+#include "archive_block.h"
 #include "crypt/key_cache.h"
 #include "crypt/secret.h"
 #include "decoder.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "block.h"
+#include "archive_block.h"
 #include "decoder.h"
 #include "decoder_input.h"
 #include "volume_set.h"

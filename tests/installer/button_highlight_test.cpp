@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "gbutton.h"
-#include "windows_fixture.h"
+#include "three_windows_fixture.h"
 
 namespace {
 
-using windowstest::Windows;
+using installertest::Windows;
 
 // One pointer event, reported to the handler the platform reports it to.
 enum Event {
