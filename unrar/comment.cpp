@@ -5,7 +5,6 @@
 
 #include "checksum.h"
 #include "stored_decoder.h"
-#include "unrar.h"
 
 namespace unrar {
 
@@ -45,8 +44,9 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
                             int checkBits, std::uint32_t check, char* buf, unsigned bufSize) {
     CommentResult r;
     if (!buf || bufSize == 0) return r;
+    r.tried = true;
     if (unpackedSize > kMaxComment) {
-        r.state = ERAR_BAD_DATA;
+        r.status = Status(Fault::BadData, "comment too large");
         return r;
     }
     std::unique_ptr<Decoder> decoder;
@@ -56,7 +56,7 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
         decoder = makeDecoder(decoderVersion(unpackVersion, method));
     }
     if (!decoder) {
-        r.state = ERAR_UNKNOWN_FORMAT;
+        r.status = Status(Fault::UnknownFormat, "unknown comment packing");
         return r;
     }
     CommentOutput out(buf, bufSize);
@@ -66,23 +66,23 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
     params.algorithmVersion = algorithmVersion(unpackVersion);
     Result res = decoder->decode(in, out, params);
     if (res == Result::UnknownFormat) {
-        r.state = ERAR_UNKNOWN_FORMAT;
+        r.status = Status(Fault::UnknownFormat, "unknown comment packing");
         return r;
     }
     if (res == Result::NoMemory) {
-        r.state = ERAR_NO_MEMORY;
+        r.status = Fault::NoMemory;
         return r;
     }
     bool crcOk = checkBits == 0 || (checkBits == 16 ? (out.crc() & 0xFFFF) == (check & 0xFFFF) : out.crc() == check);
-    if (res != Result::Ok || out.total() != unpackedSize || !crcOk) {
-        r.state = ERAR_BAD_DATA;
+    const bool whole = res == Result::Ok && out.total() == unpackedSize;
+    if (!whole || !crcOk) {
+        r.status = Status(Fault::BadData, whole ? "comment checksum mismatch" : "comment data corrupt");
         return r;
     }
     r.size = out.kept();
     if (out.total() > bufSize) {
-        r.state = ERAR_SMALL_BUF;
+        r.status = Fault::SmallBuffer;
     } else {
-        r.state = 1;
         if (r.size < bufSize) buf[r.size] = '\0';
     }
     return r;

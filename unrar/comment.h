@@ -1,15 +1,17 @@
-// Archive and entry comments: unpacked into the caller's buffer with the C API's CmtState codes.
+// Archive and entry comments, unpacked into the caller's buffer.
 #pragma once
 
 #include <cstdint>
 
 #include "decoder.h"
 #include "entry.h"
+#include "status.h"
 
 namespace unrar {
 
 struct CommentResult {
-    unsigned state = 0;  // 0 none, 1 read, else the ERAR_* code of what went wrong
+    bool tried = false;  // there was a comment and a buffer to unpack it into
+    Status status;       // Fault::SmallBuffer: the buffer holds its beginning
     unsigned size = 0;   // bytes put into the buffer
 };
 

@@ -70,6 +70,20 @@ public:
     // call; a non-solid one starts afresh. Entries that are skipped or tested in a solid archive
     // are still decoded (into an output that discards), so the state stays right.
     virtual Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) = 0;
+
+    // A few words on what the last BadData was ("bad Huffman table"); null when the decoder did
+    // not say. The engine clears it before each entry.
+    const char* fault() const { return fault_; }
+    void clearFault() { fault_ = nullptr; }
+
+protected:
+    Result badData(const char* what) {
+        fault_ = what;
+        return Result::BadData;
+    }
+
+private:
+    const char* fault_ = nullptr;
 };
 
 // The decoder a packed entry needs, by its unpack version and method: 15 (RAR 1.5), 20 (RAR 2.0

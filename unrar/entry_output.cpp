@@ -6,8 +6,8 @@
 
 namespace unrar {
 
-EntryOutput::EntryOutput(int fd, PROCESSDATAPROC callback, bool crc, bool hash, std::uint64_t limit)
-    : fd_(fd), callback_(callback), wantCrc_(crc), limit_(limit) {
+EntryOutput::EntryOutput(int fd, DataSink* sink, bool crc, bool hash, std::uint64_t limit)
+    : fd_(fd), sink_(sink), wantCrc_(crc), limit_(limit) {
     if (hash) blake_.emplace();
 }
 
@@ -17,7 +17,7 @@ bool EntryOutput::write(const std::uint8_t* data, std::size_t n) {
     if (wantCrc_) crc_ = crc32(crc_, data, n);
     if (blake_) blake_->update(data, n);
     if (capture_) capture_->append(reinterpret_cast<const char*>(data), n);
-    if (fd_ < 0 && !callback_) return true;
+    if (fd_ < 0 && !sink_) return true;
     while (n > 0) {
         if (pending_.empty() && n >= kMinBlock) {
             std::size_t take = std::min(n, kMaxBlock);
@@ -53,12 +53,9 @@ bool EntryOutput::deliver(const std::uint8_t* data, std::size_t n) {
         writeFailed_ = true;
         return false;
     }
-    if (callback_) {
-        // The callback's signature takes a writable pointer; it gets a view of bytes already written.
-        if (callback_(const_cast<unsigned char*>(data), static_cast<int>(n)) < 0) {
-            cancelled_ = true;
-            return false;
-        }
+    if (sink_ && !sink_->take(data, n)) {
+        cancelled_ = true;
+        return false;
     }
     return true;
 }

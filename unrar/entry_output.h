@@ -1,5 +1,5 @@
 // Where an entry's unpacked bytes go: its checksums, an optional file, and the process-data
-// callback in blocks of 64 KiB to 4 MiB (only an entry's last block may be shorter).
+// caller's data sink in blocks of 64 KiB to 4 MiB (only an entry's last block may be shorter).
 #pragma once
 
 #include <array>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "caller_hooks.h"
 #include "checksum.h"
 #include "decoder.h"
-#include "unrar.h"
 
 namespace unrar {
 
@@ -20,7 +20,7 @@ public:
     static constexpr std::size_t kMaxBlock = 4 << 20;
 
     // fd < 0: nothing is written. limit: bytes the entry may produce (more is bad data).
-    EntryOutput(int fd, PROCESSDATAPROC callback, bool crc, bool hash, std::uint64_t limit);
+    EntryOutput(int fd, DataSink* sink, bool crc, bool hash, std::uint64_t limit);
 
     bool write(const std::uint8_t* data, std::size_t n) override;
     // Delivers what is still pending; false when that fails.
@@ -38,7 +38,7 @@ private:
     bool deliver(const std::uint8_t* data, std::size_t n);
 
     int fd_;
-    PROCESSDATAPROC callback_;
+    DataSink* sink_;
     bool wantCrc_;
     std::optional<Blake2sp> blake_;
     std::uint64_t limit_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decryptor.h"
+#include "status.h"
 #include "volume_file.h"
 
 namespace unrar {
@@ -22,12 +23,12 @@ struct HeaderBytes {
 using HeaderSizeRule = std::function<std::size_t(const std::uint8_t* bytes, std::size_t n)>;
 
 // A plain header: the first `atLeast` bytes must be there.
-int readPlainHeader(const VolumeFile& file, std::uint64_t pos, std::size_t atLeast, const HeaderSizeRule& sizeOf,
+Status readPlainHeader(const VolumeFile& file, std::uint64_t pos, std::size_t atLeast, const HeaderSizeRule& sizeOf,
                     HeaderBytes& out);
 
 // An encrypted header: `prefix` bytes (RAR 3.x: the salt, RAR 5.0: the IV) precede it and are read
 // into `prefixOut`, which must lie in `params`; the header is decrypted in whole 16-byte blocks.
-int readEncryptedHeader(const VolumeFile& file, std::uint64_t pos, std::uint8_t* prefixOut, std::size_t prefix,
+Status readEncryptedHeader(const VolumeFile& file, std::uint64_t pos, std::uint8_t* prefixOut, std::size_t prefix,
                         const CryptParams& params, HeaderDecryptor& decryptor, const HeaderSizeRule& sizeOf,
                         HeaderBytes& out);
 

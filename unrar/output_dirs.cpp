@@ -1,26 +1,16 @@
 #include "output_dirs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "os.h"
 
 namespace unrar {
 
-namespace {
-
-constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-
-}  // namespace
-
 OutputDirs::~OutputDirs() {
     forgetBelow();
-    if (rootFd_ >= 0) close(rootFd_);
+    if (rootFd_ >= 0) os::close(rootFd_);
 }
 
 void OutputDirs::forgetBelow() {
-    if (lastFd_ >= 0) close(lastFd_);
+    if (lastFd_ >= 0) os::close(lastFd_);
     lastFd_ = -1;
     lastDirs_.clear();
 }
@@ -30,17 +20,17 @@ int OutputDirs::root(const char* destPath) {
     // A relative destination follows the current directory, which may change between entries.
     if (rootFd_ >= 0 && path == rootPath_ && path[0] == '/') return rootFd_;
     forgetBelow();
-    if (rootFd_ >= 0) close(rootFd_);
+    if (rootFd_ >= 0) os::close(rootFd_);
     rootPath_ = path;
-    rootFd_ = open(path.c_str(), kDirFlags);
-    if (rootFd_ < 0 && errno == ENOENT) {
+    rootFd_ = os::openDirectory(path);
+    if (rootFd_ < 0 && os::lastError() == os::Error::Missing) {
         // The caller's destination is made as a whole, links in it followed: it is the caller's.
         for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
             std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
-            if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) break;
+            if (!os::makeDirectory(prefix) && os::lastError() != os::Error::Exists) break;
             if (slash == std::string::npos) break;
         }
-        rootFd_ = open(path.c_str(), kDirFlags);
+        rootFd_ = os::openDirectory(path);
     }
     return rootFd_;
 }
@@ -55,13 +45,13 @@ int OutputDirs::below(const std::vector<std::string>& dirs) {
 }
 
 int OutputDirs::openChain(int from, const std::vector<std::string>& dirs, bool create) {
-    int fd = dup(from);
+    int fd = os::duplicate(from);
     for (const std::string& d : dirs) {
         if (fd < 0) return -1;
-        int next = openat(fd, d.c_str(), kDirFlags | O_NOFOLLOW);
-        if (next < 0 && create && errno == ENOENT && mkdirat(fd, d.c_str(), 0777) == 0)
-            next = openat(fd, d.c_str(), kDirFlags | O_NOFOLLOW);
-        close(fd);
+        int next = os::openDirectoryAt(fd, d);
+        if (next < 0 && create && os::lastError() == os::Error::Missing && os::makeDirectoryAt(fd, d))
+            next = os::openDirectoryAt(fd, d);
+        os::close(fd);
         fd = next;
     }
     return fd;

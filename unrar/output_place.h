@@ -9,6 +9,7 @@
 #include "entry.h"
 #include "output_dirs.h"
 #include "process_umask.h"
+#include "status.h"
 #include "written_files.h"
 
 namespace unrar {
@@ -28,29 +29,29 @@ public:
     OutputPlace& operator=(const OutputPlace&) = delete;
 
     // destName set: exactly that file. Else the entry's name below destPath (null: the current
-    // directory), with its parent directories made. ERAR_SUCCESS or ERAR_ECREATE.
-    int locate(const char* destPath, const char* destName, const std::string& entryName);
+    // directory), with its parent directories made. Fault::None or Fault::Create.
+    Status locate(const char* destPath, const char* destName, const std::string& entryName);
 
-    int openTemp();  // ERAR_SUCCESS or ERAR_ECREATE
+    Status openTemp();  // Fault::None or Fault::Create
     int fd() const { return fd_; }
     // Restores the entry's permissions and times and renames the file into place.
-    int commit(const Entry& entry);
+    Status commit(const Entry& entry);
     void discard();
 
-    int makeDirectory(const Entry& entry);
-    int makeSymlink(const Entry& entry, const std::string& target);
+    Status makeDirectory(const Entry& entry);
+    Status makeSymlink(const Entry& entry, const std::string& target);
     // RAR 5.0 hard links and file copies: `source` is another entry's name in the archive, and
     // must be a regular file that this session wrote.
-    int makeLinkTo(const Entry& entry, const std::string& source, bool copy);
+    Status makeLinkTo(const Entry& entry, const std::string& source, bool copy);
 
 private:
     // Makes something under a fresh temporary name beside the target: make(name) is tried with up
     // to 100 names while the name is taken.
     template <class Make>
-    int createTemp(Make make);
-    int renameIntoPlace();
-    int copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
-    int hardLink(int srcDir, const std::string& leaf);
+    Status createTemp(Make make);
+    Status renameIntoPlace();
+    Status copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
+    Status hardLink(int srcDir, const std::string& leaf);
 
     OutputShared& shared_;
     OutputDirs& dirs_;

@@ -1,9 +1,6 @@
 // The process's file mode creation mask, which the permissions restored from an archive honour as
-// the peers' do. Read once and kept: umask() can only be read by setting it, which would race
-// with other threads that create files.
+// the peers' do. Read once and kept.
 #pragma once
-
-#include <sys/types.h>
 
 #include <optional>
 
@@ -11,10 +8,10 @@ namespace unrar {
 
 class ProcessUmask {
 public:
-    mode_t get();
+    unsigned get();
 
 private:
-    std::optional<mode_t> mask_;
+    std::optional<unsigned> mask_;
 };
 
 }  // namespace unrar

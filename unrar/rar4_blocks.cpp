@@ -7,7 +7,6 @@
 #include "dos_time.h"
 #include "header_bytes.h"
 #include "entry_names.h"
-#include "unrar.h"
 
 namespace unrar {
 
@@ -158,15 +157,13 @@ void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, 
     b.dataSize = pack;
 }
 
-}  // namespace
-
-int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
-                  bool encryptedHeaders, Block& b) {
+Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor, bool encryptedHeaders,
+                 Block& b) {
     b = Block{};
     // Only a header that starts exactly at the end is an end: one cut short, or data that ran
     // past the end, is a truncated archive.
-    if (pos == file.size()) return ERAR_END_ARCHIVE;
-    if (pos > file.size()) return ERAR_BAD_DATA;
+    if (pos == file.size()) return Fault::EndOfArchive;
+    if (pos > file.size()) return Status(Fault::BadData, "data runs past the end of the volume");
 
     // The size field is bytes 5 and 6; no header is shorter than its seven fixed bytes.
     auto sizeOf = [](const std::uint8_t* p, std::size_t) -> std::size_t {
@@ -174,9 +171,9 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         return size < 7 ? 0 : size;
     };
     HeaderBytes read;
-    int rc;
+    Status rc;
     if (encryptedHeaders) {
-        if (!decryptor) return ERAR_BAD_DATA;
+        if (!decryptor) return Status(Fault::BadData, "encrypted header and no password");
         CryptParams params;
         params.method = CryptMethod::Rar30;
         params.saltSize = 8;
@@ -184,7 +181,7 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
     } else {
         rc = readPlainHeader(file, pos, 7, sizeOf, read);
     }
-    if (rc != ERAR_SUCCESS) return rc;
+    if (!rc.ok()) return rc;
     const std::vector<std::uint8_t>& head = read.bytes;
     const std::uint64_t headerEnd = read.end;
 
@@ -222,7 +219,7 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             ByteReader fr(head.data() + 7, head.size() - 7);
             b.kind = type == kFileHead ? BlockKind::File : BlockKind::Service;
             parseFile(fr, type, flags, b, checkedSize);
-            if (fr.failed()) return ERAR_BAD_DATA;
+            if (fr.failed()) return Status(Fault::BadData, "file header cut short");
             addSize = b.dataSize;
             break;
         }
@@ -235,21 +232,32 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             b.kind = BlockKind::Other;
             break;
     }
-    if (r.failed()) return ERAR_BAD_DATA;
+    if (r.failed()) return Status(Fault::BadData, "header cut short");
     std::uint32_t computed = crc32(0, head.data() + 2, checkedSize - 2);
     bool checked = type != kMarkHead;
     if (type == kOldSubHead) {
         // Old sub-blocks checksum their data as well; only small ones are worth reading twice.
         checked = addSize <= kMaxCheckedData;
         std::vector<std::uint8_t> data(checked ? static_cast<std::size_t>(addSize) : 0);
-        if (checked && file.read(headerEnd, data.data(), data.size()) != data.size()) return ERAR_BAD_DATA;
+        if (checked && file.read(headerEnd, data.data(), data.size()) != data.size())
+            return Status(Fault::BadData, "sub-block cut short");
         computed = crc32(computed, data.data(), data.size());
     }
-    if (checked && (computed & 0xFFFF) != crc) return ERAR_BAD_DATA;
+    if (checked && (computed & 0xFFFF) != crc)
+        return Status(Fault::BadData, encryptedHeaders ? "header checksum mismatch (or wrong password)" : "header checksum mismatch");
     b.dataSize = addSize;
     b.next = headerEnd + addSize;
-    if (b.next < headerEnd) return ERAR_BAD_DATA;
-    return ERAR_SUCCESS;
+    if (b.next < headerEnd) return Status(Fault::BadData, "impossible data size");
+    return {};
+}
+
+}  // namespace
+
+Status readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor, bool encryptedHeaders,
+                     Block& b) {
+    Status s = readBlock(file, pos, decryptor, encryptedHeaders, b);
+    if (!s.ok() && s.kind() != Fault::EndOfArchive) s.at("header", pos);
+    return s;
 }
 
 }  // namespace unrar

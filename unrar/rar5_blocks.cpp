@@ -8,7 +8,6 @@
 #include "dos_time.h"
 #include "header_bytes.h"
 #include "entry_names.h"
-#include "unrar.h"
 
 namespace unrar {
 
@@ -152,13 +151,11 @@ void dropImpossibleEncryption(Entry& e) {
     }
 }
 
-}  // namespace
-
-int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
-                  const CryptParams* encryption, Block& b) {
+Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor, const CryptParams* encryption,
+                 Block& b) {
     b = Block{};
-    if (pos == file.size()) return ERAR_END_ARCHIVE;
-    if (pos > file.size()) return ERAR_BAD_DATA;  // the data before ran past the end
+    if (pos == file.size()) return Fault::EndOfArchive;
+    if (pos > file.size()) return Status(Fault::BadData, "data runs past the end of the volume");
 
     // After the 4-byte CRC, the size of the rest as a vint.
     auto sizeOf = [](const std::uint8_t* p, std::size_t n) -> std::size_t {
@@ -168,27 +165,27 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         return 4 + r.position() + static_cast<std::size_t>(size);
     };
     HeaderBytes read;
-    int rc;
+    Status rc;
     if (encryption) {
-        if (!decryptor) return ERAR_BAD_DATA;
+        if (!decryptor) return Status(Fault::BadData, "encrypted header and no password");
         CryptParams params = *encryption;
         rc = readEncryptedHeader(file, pos, params.iv.data(), 16, params, *decryptor, sizeOf, read);
     } else {
         rc = readPlainHeader(file, pos, 6, sizeOf, read);
     }
-    if (rc != ERAR_SUCCESS) return rc;
+    if (!rc.ok()) return rc;
     const std::vector<std::uint8_t>& head = read.bytes;
     const std::uint64_t headerEnd = read.end;
 
     ByteReader r(head.data(), head.size());
     std::uint32_t crc = r.u32();
-    if (crc32(0, head.data() + 4, head.size() - 4) != crc) return ERAR_BAD_DATA;
+    if (crc32(0, head.data() + 4, head.size() - 4) != crc) return Status(Fault::BadData, "header checksum mismatch");
     r.vint();
     std::uint64_t type = r.vint();
     std::uint64_t flags = r.vint();
     std::uint64_t extraSize = (flags & 1) ? r.vint() : 0;
     std::uint64_t dataSize = (flags & 2) ? r.vint() : 0;
-    if (r.failed() || extraSize > r.remaining()) return ERAR_BAD_DATA;
+    if (r.failed() || extraSize > r.remaining()) return Status(Fault::BadData, "header fields cut short");
     std::size_t extraStart = head.size() - static_cast<std::size_t>(extraSize);
     ByteReader body(head.data() + r.position(), extraStart - r.position());
     ByteReader extra(head.data() + extraStart, static_cast<std::size_t>(extraSize));
@@ -209,7 +206,7 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
         case kTypeFile:
         case kTypeService:
             b.kind = type == kTypeFile ? BlockKind::File : BlockKind::Service;
-            if (!parseFile(body, b.entry)) return ERAR_BAD_DATA;
+            if (!parseFile(body, b.entry)) return Status(Fault::BadData, "file header cut short");
             parseExtra(extra, b.entry);
             b.entry.packSize = dataSize;
             b.entry.splitBefore = flags & 0x08;
@@ -229,7 +226,7 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
                 if (const std::uint8_t* p = body.bytes(12)) std::copy(p, p + 12, b.crypt.check.begin());
                 b.crypt.hasCheck = true;
             }
-            if (body.failed() || version != 0) return ERAR_BAD_DATA;
+            if (body.failed() || version != 0) return Status(Fault::BadData, "unknown encryption header");
             break;
         }
         case kTypeEnd:
@@ -241,12 +238,21 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             b.kind = BlockKind::Other;
             break;
     }
-    if (body.failed()) return ERAR_BAD_DATA;
+    if (body.failed()) return Status(Fault::BadData, "header fields cut short");
     b.dataPosition = headerEnd;
     b.dataSize = dataSize;
     b.next = headerEnd + dataSize;
-    if (b.next < headerEnd) return ERAR_BAD_DATA;
-    return ERAR_SUCCESS;
+    if (b.next < headerEnd) return Status(Fault::BadData, "impossible data size");
+    return {};
+}
+
+}  // namespace
+
+Status readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
+                     const CryptParams* encryption, Block& b) {
+    Status s = readBlock(file, pos, decryptor, encryption, b);
+    if (!s.ok() && s.kind() != Fault::EndOfArchive) s.at("header", pos);
+    return s;
 }
 
 }  // namespace unrar

@@ -34,17 +34,19 @@ private:
     std::uint64_t left_;
 };
 
-CommentResult readServiceComment(const VolumeFile& file, const Block& b, char* buf, unsigned size) {
+CommentResult readServiceComment(const VolumeFile& file, const Block& b, CommentBuffer buf) {
     const Entry& e = b.entry;
-    if (e.encrypted || e.splitAfter) return CommentResult{ERAR_BAD_DATA, 0};
+    if (!buf.data || buf.size == 0) return {};
+    if (e.encrypted || e.splitAfter) return CommentResult{true, Status(Fault::BadData, "encrypted or split comment"), 0};
     VolumeSlice in(file, b.dataPosition, b.dataSize);
-    return unpackComment(in, e.unpackedSize, e.unpackVersion, e.method, e.hasCrc ? 32 : 0, e.crc, buf, size);
+    return unpackComment(in, e.unpackedSize, e.unpackVersion, e.method, e.hasCrc ? 32 : 0, e.crc, buf.data, buf.size);
 }
 
 // What stopped an output: the caller's cancel, a failed write, or more bytes than declared.
-int outputError(const EntryOutput& out) {
-    if (out.cancelled()) return ERAR_UNKNOWN;
-    return out.writeFailed() ? ERAR_EWRITE : ERAR_BAD_DATA;
+Status outputStatus(const EntryOutput& out) {
+    if (out.cancelled()) return Status(Fault::Cancelled, "stopped by the data callback");
+    if (out.writeFailed()) return Status(Fault::Write, "cannot write the file");
+    return Status(Fault::BadData, "more data than the header declares");
 }
 
 }  // namespace
@@ -63,101 +65,91 @@ void Session::setPassword(const char* password) {
     volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_, keys_));
 }
 
-int Session::open(RAROpenArchiveData& data) {
-    if (!data.ArcName) return ERAR_EOPEN;
-    int rc = volumes_.openFirst(data.ArcName);
-    if (rc != ERAR_SUCCESS) return rc;
-    describeArchive(data);
-    return ERAR_SUCCESS;
-}
-
-int Session::openFirstVolume(RAROpenArchiveData& data) {
-    data.CmtState = 0;
-    data.CmtSize = 0;
-    if (headersRead_) return ERAR_UNKNOWN;
-    int rc = volumes_.openFirstOfSet();
-    if (rc == ERAR_SUCCESS) describeArchive(data);
+Status Session::open(const std::string& name, CommentBuffer comment, ArchiveFacts& facts) {
+    Status rc = volumes_.openFirst(name);
+    if (rc.ok()) describeArchive(comment, facts);
     return rc;
 }
 
-void Session::describeArchive(RAROpenArchiveData& data) {
-    bool comment = readArchiveComment(data);
-    const MainInfo& m = volumes_.main();
-    data.Flags = (m.volume ? RAR_ARCHIVE_VOLUME : 0u) |
-                 (m.volume && !volumes_.laterVolume() ? RAR_ARCHIVE_FIRST_VOLUME : 0u) |
-                 (volumes_.encryptedHeaders() ? RAR_ARCHIVE_ENCRYPTED_HEADERS : 0u) |
-                 (m.solid ? RAR_ARCHIVE_SOLID : 0u) | (comment ? RAR_ARCHIVE_COMMENT : 0u);
+Status Session::openFirstVolume(CommentBuffer comment, ArchiveFacts& facts) {
+    if (headersRead_) return Status(Fault::Unknown, "headers already read");
+    Status rc = volumes_.openFirstOfSet();
+    if (rc.ok()) describeArchive(comment, facts);
+    return rc;
 }
 
-bool Session::readArchiveComment(RAROpenArchiveData& data) {
-    data.CmtState = 0;
-    data.CmtSize = 0;
-    const bool toBuffer = data.CmtBuf && data.CmtBufSize > 0;
-    CommentResult r;
+void Session::describeArchive(CommentBuffer comment, ArchiveFacts& facts) {
+    facts = ArchiveFacts{};
+    facts.hasComment = readArchiveComment(comment, facts.comment);
+    const MainInfo& m = volumes_.main();
+    facts.volume = m.volume;
+    facts.firstVolume = m.volume && !volumes_.laterVolume();
+    facts.encryptedHeaders = volumes_.encryptedHeaders();
+    facts.solid = m.solid;
+}
+
+bool Session::readArchiveComment(CommentBuffer buffer, CommentResult& r) {
+    const bool toBuffer = buffer.data && buffer.size > 0;
     bool found = volumes_.main().comment.present;
     if (found) {
-        if (toBuffer) r = unpackInlineComment(volumes_.main().comment, data.CmtBuf, data.CmtBufSize);
+        if (toBuffer) r = unpackInlineComment(volumes_.main().comment, buffer.data, buffer.size);
     } else {
         // RAR 3.x and 5.0 keep the archive comment in a service header before the first entry.
         std::uint64_t start = volumes_.position();
         Block b;
-        while (volumes_.readBlock(b) == ERAR_SUCCESS && b.kind != BlockKind::File && b.kind != BlockKind::End &&
+        while (volumes_.readBlock(b).ok() && b.kind != BlockKind::File && b.kind != BlockKind::End &&
                b.kind != BlockKind::Encryption) {
             if (b.kind == BlockKind::Service && b.entry.name == "CMT") {
                 found = true;
-                if (toBuffer) r = readServiceComment(volumes_.file(), b, data.CmtBuf, data.CmtBufSize);
+                r = readServiceComment(volumes_.file(), b, buffer);
                 break;
             }
             volumes_.moveTo(b.next);
         }
         volumes_.moveTo(start);
     }
-    data.CmtState = r.state;
-    data.CmtSize = r.size;
     return found;
 }
 
-void Session::readEntryComment(RARHeaderData& data) {
-    data.CmtState = 0;
-    data.CmtSize = 0;
-    if (!data.CmtBuf || data.CmtBufSize == 0) return;
-    const Entry& e = current_.entry;
+CommentResult Session::readEntryComment(CommentBuffer buffer) {
     CommentResult r;
+    if (!buffer.data || buffer.size == 0) return r;
+    const Entry& e = current_.entry;
     if (e.comment.present) {
-        r = unpackInlineComment(e.comment, data.CmtBuf, data.CmtBufSize);
+        r = unpackInlineComment(e.comment, buffer.data, buffer.size);
     } else if (e.format == 4 && !e.splitAfter) {
         // RAR 3.x: a comment sub-block right after the entry's data.
         Block b;
         std::uint64_t here = volumes_.position();
-        if (volumes_.readBlock(b) == ERAR_SUCCESS && b.kind == BlockKind::Service && b.entry.name == "CMT")
-            r = readServiceComment(volumes_.file(), b, data.CmtBuf, data.CmtBufSize);
+        if (volumes_.readBlock(b).ok() && b.kind == BlockKind::Service && b.entry.name == "CMT")
+            r = readServiceComment(volumes_.file(), b, buffer);
         volumes_.moveTo(here);
     }
-    data.CmtState = r.state;
-    data.CmtSize = r.size;
+    return r;
 }
 
-int Session::readHeader(RARHeaderData& data) {
+Status Session::readHeader(CommentBuffer comment, CommentResult& commentResult) {
     headersRead_ = true;
-    if (stickyEnd_) return stickyEnd_;
+    commentResult = CommentResult{};
+    if (!stickyEnd_.ok()) return stickyEnd_;
     if (haveEntry_ && !entryDone_) {
-        int rc = processFile(RAR_SKIP, nullptr, nullptr);
-        if (rc != ERAR_SUCCESS) return stickyEnd_ = rc;
+        Status rc = processFile(Operation::Skip, nullptr, nullptr);
+        if (!rc.ok()) return stickyEnd_ = rc;
     }
     haveEntry_ = false;
     for (;;) {
         Block b;
-        int rc = volumes_.nextBlock(b);
-        if (rc == ERAR_END_ARCHIVE) {
+        Status rc = volumes_.nextBlock(b);
+        if (rc == Fault::EndOfArchive) {
             // RAR 1.5-2.x volumes end without an end block.
             if (volumes_.main().volume && volumes_.nextExists()) {
                 rc = volumes_.openNext();
-                if (rc != ERAR_SUCCESS) return stickyEnd_ = rc;
+                if (!rc.ok()) return stickyEnd_ = rc;
                 continue;
             }
-            return stickyEnd_ = ERAR_END_ARCHIVE;
+            return stickyEnd_ = Fault::EndOfArchive;
         }
-        if (rc != ERAR_SUCCESS) return stickyEnd_ = rc;
+        if (!rc.ok()) return stickyEnd_ = rc;
         switch (b.kind) {
             case BlockKind::File:
                 current_ = std::move(b);
@@ -166,13 +158,13 @@ int Session::readHeader(RARHeaderData& data) {
                 part_ = current_.entry;
                 partPos_ = current_.dataPosition;
                 partLeft_ = current_.dataSize;
-                inputError_ = 0;
-                fillHeader(data);
-                return ERAR_SUCCESS;
+                inputError_ = Status();
+                commentResult = readEntryComment(comment);
+                return {};
             case BlockKind::End:
-                if (!b.moreVolumes) return stickyEnd_ = ERAR_END_ARCHIVE;
+                if (!b.moreVolumes) return stickyEnd_ = Fault::EndOfArchive;
                 rc = volumes_.openNext();
-                if (rc != ERAR_SUCCESS) return stickyEnd_ = rc;
+                if (!rc.ok()) return stickyEnd_ = rc;
                 continue;
             default:
                 continue;
@@ -180,60 +172,36 @@ int Session::readHeader(RARHeaderData& data) {
     }
 }
 
-void Session::fillHeader(RARHeaderData& d) {
-    const Entry& e = current_.entry;
-    copyUtf8Cut(volumes_.name(), d.ArcName, sizeof d.ArcName);
-    copyUtf8Cut(e.name, d.FileName, sizeof d.FileName);
-    d.Flags = (e.splitBefore ? RHDF_SPLITBEFORE : 0u) | (e.splitAfter ? RHDF_SPLITAFTER : 0u) |
-              (e.encrypted ? RHDF_ENCRYPTED : 0u) | (e.solid ? RHDF_SOLID : 0u) |
-              (e.directory ? RHDF_DIRECTORY : 0u);
-    d.PackSize = static_cast<unsigned>(e.packSize);
-    d.PackSizeHigh = static_cast<unsigned>(e.packSize >> 32);
-    std::uint64_t unp = e.sizeLimit();
-    d.UnpSize = static_cast<unsigned>(unp);
-    d.UnpSizeHigh = static_cast<unsigned>(unp >> 32);
-    d.HostOS = e.hostOs;
-    d.FileCRC = e.crc;
-    d.FileTime = e.dosTime;
-    d.UnpVer = static_cast<unsigned>(e.unpackVersion);
-    d.Method = static_cast<unsigned>(e.method);
-    d.FileAttr = e.attributes;
-    readEntryComment(d);
-}
-
-int Session::continuePart() {
-    int rc = volumes_.openNext();
-    if (rc != ERAR_SUCCESS) return rc;
+Status Session::continuePart() {
+    Status rc = volumes_.openNext();
+    if (!rc.ok()) return rc;
+    const Status missing(Fault::BadData, "volume " + volumes_.name() + " does not continue the entry");
     for (;;) {
         Block b;
         rc = volumes_.nextBlock(b);
-        if (rc != ERAR_SUCCESS) return rc == ERAR_END_ARCHIVE ? ERAR_BAD_DATA : rc;
-        if (b.kind == BlockKind::End) return ERAR_BAD_DATA;
+        if (!rc.ok()) return rc == Fault::EndOfArchive ? missing : rc;
+        if (b.kind == BlockKind::End) return missing;
         if (b.kind != BlockKind::File) continue;
-        if (!b.entry.splitBefore || b.entry.name != current_.entry.name) return ERAR_BAD_DATA;
+        if (!b.entry.splitBefore || b.entry.name != current_.entry.name) return missing;
         part_ = b.entry;
         partPos_ = b.dataPosition;
         partLeft_ = b.dataSize;
-        return ERAR_SUCCESS;
+        return {};
     }
 }
 
-int Session::skipParts() {
-    while (part_.splitAfter && inputError_ == 0) {
-        int rc = continuePart();
-        if (rc != ERAR_SUCCESS) inputError_ = rc;
-    }
+Status Session::skipParts() {
+    while (part_.splitAfter && inputError_.ok()) inputError_ = continuePart();
     partLeft_ = 0;
     return inputError_;
 }
 
 std::size_t Session::readPacked(std::uint8_t* dst, std::size_t n) {
     std::size_t done = 0;
-    while (done < n && inputError_ == 0) {
+    while (done < n && inputError_.ok()) {
         if (partLeft_ == 0) {
             if (!part_.splitAfter) break;
-            int rc = continuePart();
-            if (rc != ERAR_SUCCESS) inputError_ = rc;
+            inputError_ = continuePart();
             continue;
         }
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, partLeft_));
@@ -241,32 +209,34 @@ std::size_t Session::readPacked(std::uint8_t* dst, std::size_t n) {
         done += got;
         partPos_ += got;
         partLeft_ -= got;
-        if (got < want) inputError_ = ERAR_BAD_DATA;  // the volume ends inside the entry's data
+        if (got < want) inputError_ = Status(Fault::BadData, "volume ends inside the entry's data").at("data", partPos_);
     }
     return done;
 }
 
-Decoder* Session::decoderFor(const Entry& e, int& error) {
+Decoder* Session::decoderFor(const Entry& e, Status& error) {
     if (e.stored()) return &stored_;
     // One decoder per format, so a solid run that mixes its versions (2.0 and 2.6, 5.0 and 7.0)
     // keeps its state.
     int version = decoderVersion(e.unpackVersion, e.method);
     auto& slot = decoders_[version];
     if (!slot) slot = makeDecoder(version);
-    if (!slot) error = ERAR_UNKNOWN_FORMAT;
+    if (!slot)
+        error = Status(Fault::UnknownFormat, "unknown packing: version " + std::to_string(e.unpackVersion) + ", method " +
+                                                 std::to_string(e.method - 0x30));
     return slot.get();
 }
 
-int Session::decode(const Entry& e, EntryOutput& out) {
+Status Session::decode(const Entry& e, EntryOutput& out) {
     decryptor_.reset();
-    int error = ERAR_SUCCESS;
+    Status error;
     Decoder* decoder = decoderFor(e, error);
     if (!decoder) return error;
     PackedParts raw(*this);
     PackedInput* in = &raw;
     std::unique_ptr<PackedInput> plain;
     if (e.encrypted) {
-        if (password_.empty()) return ERAR_BAD_DATA;
+        if (password_.empty()) return Status(Fault::BadData, "encrypted and no password set");
         decryptor_ = makeEntryDecryptor(e.crypt, password_.view(), keys_, error);
         if (!decryptor_) return error;
         plain = decryptor_->wrap(raw);
@@ -277,113 +247,123 @@ int Session::decode(const Entry& e, EntryOutput& out) {
     params.dictionarySize = e.dictionarySize;
     params.solid = e.solid;
     params.algorithmVersion = algorithmVersion(e.unpackVersion);
+    decoder->clearFault();
     Result r = decoder->decode(*in, out, params);
-    if (r != Result::Ok && inputError_ != 0) return inputError_;
+    if (r != Result::Ok && !inputError_.ok()) return inputError_;
     switch (r) {
         case Result::Ok:
-            if (!out.finish()) return outputError(out);
-            if (!e.unpackedSizeUnknown && out.produced() != e.unpackedSize) return ERAR_BAD_DATA;
-            return ERAR_SUCCESS;
-        case Result::BadData:
-            return ERAR_BAD_DATA;
+            if (!out.finish()) return outputStatus(out);
+            if (!e.unpackedSizeUnknown && out.produced() != e.unpackedSize)
+                return Status(Fault::BadData, "unpacked size differs from the header");
+            return {};
+        case Result::BadData: {
+            std::string what = decoder->fault() ? decoder->fault() : "corrupt packed data";
+            // Only RAR 5.0 can tell a wrong password; elsewhere it looks like damage.
+            if (decryptor_ && !e.crypt.hasCheck) what += " (or wrong password)";
+            return Status(Fault::BadData, std::move(what)).at("data", partPos_);
+        }
         case Result::NoMemory:
-            return ERAR_NO_MEMORY;
+            return Status(Fault::NoMemory, "no memory for a dictionary of " + std::to_string(e.dictionarySize >> 10) + " KiB");
         case Result::UnknownFormat:
-            return ERAR_UNKNOWN_FORMAT;
+            return Status(Fault::UnknownFormat, "unknown packing feature");
         case Result::Aborted:
-            return outputError(out);
+            return outputStatus(out);
     }
-    return ERAR_UNKNOWN;
+    return Fault::Unknown;
 }
 
-int Session::verify(EntryOutput& out) {
+Status Session::verify(EntryOutput& out) {
+    // A key that no check value vouched for turns a wrong password into a checksum mismatch.
+    const char* suffix = decryptor_ && !current_.entry.crypt.hasCheck ? " (or wrong password)" : "";
     // The last part's header holds the checksum of the whole entry.
     if (part_.hasHash) {
         auto hash = out.hash();
         if (decryptor_) hash = decryptor_->storedHash(hash);
-        return hash == part_.hash ? ERAR_SUCCESS : ERAR_BAD_DATA;
+        return hash == part_.hash ? Status() : Status(Fault::BadData, std::string("BLAKE2sp mismatch") + suffix);
     }
     if (part_.hasCrc) {
         std::uint32_t crc = out.crc();
         if (decryptor_) crc = decryptor_->storedCrc32(crc);
-        return crc == part_.crc ? ERAR_SUCCESS : ERAR_BAD_DATA;
+        return crc == part_.crc ? Status() : Status(Fault::BadData, std::string("CRC-32 mismatch") + suffix);
     }
-    return ERAR_SUCCESS;
+    return {};
 }
 
 bool Session::decodesWhenSkipped(const Entry& e) {
-    if (openMode_ != RAR_OM_EXTRACT || !volumes_.solid() || e.stored() || e.directory || e.splitBefore) return false;
+    if (openMode_ != OpenMode::Extract || !volumes_.solid() || e.stored() || e.directory || e.splitBefore) return false;
     // Without a password the state cannot be kept; the entries after it report bad data.
     if (e.encrypted && password_.empty()) return false;
-    int error = 0;
+    Status error;
     return decoderFor(e, error) != nullptr;
 }
 
-int Session::processFile(int operation, const char* destPath, const char* destName) {
-    if (!haveEntry_ || entryDone_) return ERAR_UNKNOWN;
+Status Session::processFile(Operation operation, const char* destPath, const char* destName) {
+    if (!haveEntry_ || entryDone_) return Status(Fault::Unknown, "no entry to process");
     entryDone_ = true;
-    if (operation == RAR_TEST || operation == RAR_EXTRACT) return extractOrTest(operation == RAR_EXTRACT, destPath, destName);
-    return skipEntry();
+    Status rc = operation == Operation::Skip ? skipEntry()
+                                             : extractOrTest(operation == Operation::Extract, destPath, destName);
+    return rc.in(current_.entry.name);
 }
 
-int Session::skipEntry() {
+Status Session::skipEntry() {
     if (!decodesWhenSkipped(current_.entry)) return skipParts();
     // The next entry of a solid archive continues from this one's state.
     EntryOutput discard(-1, nullptr, false, false, UINT64_MAX);
     return decodeRest(discard);
 }
 
-int Session::decodeRest(EntryOutput& out) {
-    int rc = decode(current_.entry, out);
-    int skipped = skipParts();
-    return rc != ERAR_SUCCESS ? rc : skipped;
+Status Session::decodeRest(EntryOutput& out) {
+    Status rc = decode(current_.entry, out);
+    Status skipped = skipParts();
+    return !rc.ok() ? rc : skipped;
 }
 
-int Session::extractOrTest(bool extract, const char* destPath, const char* destName) {
+Status Session::extractOrTest(bool extract, const char* destPath, const char* destName) {
     const Entry& e = current_.entry;
-    auto fail = [&](int code) {
+    auto fail = [&](Status status) {
         skipEntry();
-        return code;
+        return status;
     };
-    if (e.splitBefore) return fail(ERAR_BAD_DATA);
+    if (e.splitBefore) return fail(Status(Fault::BadData, "continues an entry of the volume before"));
     OutputPlace place(output_);
     if (extract) {
-        int rc = place.locate(destPath, destName, e.name);
-        if (rc != ERAR_SUCCESS) return fail(rc);
+        Status rc = place.locate(destPath, destName, e.name);
+        if (!rc.ok()) return fail(rc);
     }
     if (e.directory) {
         skipParts();
-        return extract ? place.makeDirectory(e) : ERAR_SUCCESS;
+        return extract ? place.makeDirectory(e) : Status();
     }
     if (e.format == 5 && e.link != LinkKind::None) {
-        int rc = skipParts();
-        if (rc != ERAR_SUCCESS || !extract) return rc;
+        Status rc = skipParts();
+        if (!rc.ok() || !extract) return rc;
         if (e.link == LinkKind::HardLink || e.link == LinkKind::FileCopy)
             return place.makeLinkTo(e, e.linkTarget, e.link == LinkKind::FileCopy);
         return place.makeSymlink(e, e.linkTarget);
     }
     if (e.link == LinkKind::UnixSymlink) {
-        if (e.unpackedSize > kMaxLinkTarget) return fail(extract ? ERAR_ECREATE : ERAR_BAD_DATA);
+        if (e.unpackedSize > kMaxLinkTarget)
+            return fail(extract ? Status(Fault::Create, "link target too long") : Status(Fault::BadData, "link target too long"));
         std::string target;
         EntryOutput out(-1, nullptr, true, false, e.unpackedSize);
         out.captureInto(&target);
-        int rc = decodeRest(out);
-        if (rc == ERAR_SUCCESS) rc = verify(out);
-        if (rc != ERAR_SUCCESS || !extract) return rc;
+        Status rc = decodeRest(out);
+        if (rc.ok()) rc = verify(out);
+        if (!rc.ok() || !extract) return rc;
         return place.makeSymlink(e, target);
     }
 
-    int rc = ERAR_SUCCESS;
+    Status rc;
     if (extract) {
         rc = place.openTemp();
-        if (rc != ERAR_SUCCESS) return fail(rc);
+        if (!rc.ok()) return fail(rc);
     }
     // A split entry's checksum kind is known only from its last part.
-    EntryOutput out(place.fd(), processData_, true, e.format == 5 && (e.hasHash || e.splitAfter), e.sizeLimit());
+    EntryOutput out(place.fd(), sink_, true, e.format == 5 && (e.hasHash || e.splitAfter), e.sizeLimit());
     rc = decodeRest(out);
-    if (rc == ERAR_SUCCESS) rc = verify(out);
+    if (rc.ok()) rc = verify(out);
     if (extract) {
-        if (rc == ERAR_SUCCESS)
+        if (rc.ok())
             rc = place.commit(e);
         else
             place.discard();

@@ -1,5 +1,5 @@
-// One archive handle of the C API: the volumes, the current entry, the decoders (kept across the
-// entries of a solid archive), the password and the callbacks. No state outside it.
+// One archive session: the volumes, the current entry, the decoders (kept across the entries of a
+// solid archive), the password and what the caller hooked in. No state outside it.
 #pragma once
 
 #include <map>
@@ -7,60 +7,84 @@
 #include <string>
 
 #include "archive_block.h"
+#include "caller_hooks.h"
+#include "comment.h"
 #include "crypt/key_cache.h"
 #include "crypt/secret.h"
 #include "decoder.h"
 #include "output_place.h"
+#include "status.h"
 #include "stored_decoder.h"
-#include "unrar.h"
 #include "volume_set.h"
 
 namespace unrar {
 
 class EntryOutput;
 
+enum class OpenMode { List, Extract };
+enum class Operation { Skip, Test, Extract };
+
+// Where a comment goes: the caller's buffer, or none.
+struct CommentBuffer {
+    char* data = nullptr;
+    unsigned size = 0;
+};
+
+// What the open volume's headers say of the archive.
+struct ArchiveFacts {
+    bool volume = false;       // one volume of a set
+    bool firstVolume = false;  // ... and its first one
+    bool encryptedHeaders = false;
+    bool solid = false;
+    bool hasComment = false;
+    CommentResult comment;
+};
+
 class Session {
 public:
-    explicit Session(unsigned openMode) : openMode_(openMode) {}
+    explicit Session(OpenMode mode) : openMode_(mode) {}
 
-    // Opens the archive and reads its comment into the record's buffer.
-    int open(RAROpenArchiveData& data);
-    // Goes from a later volume to its set's first one (RAROpenFirstVolume).
-    int openFirstVolume(RAROpenArchiveData& data);
-    int readHeader(RARHeaderData& data);
-    int processFile(int operation, const char* destPath, const char* destName);
+    // Opens the archive and reads its comment into the buffer.
+    Status open(const std::string& name, CommentBuffer comment, ArchiveFacts& facts);
+    // Goes from a later volume to its set's first one.
+    Status openFirstVolume(CommentBuffer comment, ArchiveFacts& facts);
+    // The next entry: entry() and volumeName() describe it; its comment goes to the buffer.
+    Status readHeader(CommentBuffer comment, CommentResult& commentResult);
+    Status processFile(Operation operation, const char* destPath, const char* destName);
 
-    void setChangeVolProc(CHANGEVOLPROC proc) { volumes_.setChangeVolProc(proc); }
-    void setProcessDataProc(PROCESSDATAPROC proc) { processData_ = proc; }
+    const Entry& entry() const { return current_.entry; }
+    const std::string& volumeName() const { return volumes_.name(); }
+
+    void setVolumePrompt(VolumePrompt* prompt) { volumes_.setVolumePrompt(prompt); }
+    void setDataSink(DataSink* sink) { sink_ = sink; }
     void setPassword(const char* password);
 
 private:
     class PackedParts;
 
-    void fillHeader(RARHeaderData& data);
-    void readEntryComment(RARHeaderData& data);
-    // The comment and the flags of the open volume; false when it has no comment.
-    void describeArchive(RAROpenArchiveData& data);
-    bool readArchiveComment(RAROpenArchiveData& data);
-    int skipParts();
+    CommentResult readEntryComment(CommentBuffer buffer);
+    void describeArchive(CommentBuffer comment, ArchiveFacts& facts);
+    // False when the open volume has no comment.
+    bool readArchiveComment(CommentBuffer buffer, CommentResult& result);
+    Status skipParts();
     // Skips the current entry, decoding it when a solid archive's later entries need its state.
-    int skipEntry();
+    Status skipEntry();
     // Decodes the current entry into out and moves past its remaining parts; the first error wins.
-    int decodeRest(EntryOutput& out);
-    int continuePart();
+    Status decodeRest(EntryOutput& out);
+    Status continuePart();
     std::size_t readPacked(std::uint8_t* dst, std::size_t n);
-    Decoder* decoderFor(const Entry& entry, int& error);
-    int decode(const Entry& entry, EntryOutput& out);
-    int verify(EntryOutput& out);
+    Decoder* decoderFor(const Entry& entry, Status& error);
+    Status decode(const Entry& entry, EntryOutput& out);
+    Status verify(EntryOutput& out);
     bool decodesWhenSkipped(const Entry& entry);
-    int extractOrTest(bool extract, const char* destPath, const char* destName);
+    Status extractOrTest(bool extract, const char* destPath, const char* destName);
 
-    unsigned openMode_;
+    OpenMode openMode_;
     crypt::Secret password_;
     crypt::KeyCache keys_;  // derived keys live as long as the handle, like the password
     VolumeSet volumes_;     // after the two above: its header decryptor uses them
-    PROCESSDATAPROC processData_ = nullptr;
-    int stickyEnd_ = 0;  // once set, every later header read answers it
+    DataSink* sink_ = nullptr;
+    Status stickyEnd_;  // once set, every later header read answers it
     bool headersRead_ = false;
 
     // The current entry: its first header, and the part of its data being read.
@@ -70,7 +94,7 @@ private:
     Entry part_;
     std::uint64_t partPos_ = 0;
     std::uint64_t partLeft_ = 0;
-    int inputError_ = 0;
+    Status inputError_;
     std::unique_ptr<EntryDecryptor> decryptor_;
 
     OutputShared output_;

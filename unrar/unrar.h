@@ -104,6 +104,13 @@ void RARSetPassword(HANDLE hArcData, char* Password);
    OpenResult; after an error only RARCloseArchive is left to call. */
 int RAROpenFirstVolume(HANDLE hArcData, struct RAROpenArchiveData* ArchiveData);
 
+/* What the handle's last call said, in a line of UTF-8 for people: what failed and where, such as
+   "a.txt: data at offset 1234: bad Huffman table" or "header at offset 20: header checksum
+   mismatch"; "" after a call that succeeded, and for a null handle. RAROpenArchive has no handle
+   to keep it: its OpenResult is all it says. The text stays valid until the next call on the
+   handle. */
+const char* RARLastMessage(HANDLE hArcData);
+
 #ifdef __cplusplus
 }
 #endif

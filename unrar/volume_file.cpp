@@ -1,11 +1,8 @@
 #include "volume_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
+
+#include "os.h"
 
 namespace unrar {
 
@@ -26,34 +23,22 @@ VolumeFile& VolumeFile::operator=(VolumeFile&& other) noexcept {
 
 bool VolumeFile::open(const std::string& path) {
     close();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    std::uint64_t size = 0;
+    os::Fd fd = os::openForReading(path, size);
+    if (fd == os::kNone) return false;
     fd_ = fd;
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    size_ = size;
     path_ = path;
     return true;
 }
 
 std::size_t VolumeFile::read(std::uint64_t pos, void* dst, std::size_t n) const {
-    std::size_t done = 0;
-    auto* out = static_cast<char*>(dst);
-    while (done < n && fd_ >= 0) {
-        ssize_t r = ::pread(fd_, out + done, n - done, static_cast<off_t>(pos + done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        done += static_cast<std::size_t>(r);
-    }
-    return done;
+    return fd_ == os::kNone ? 0 : os::readAt(fd_, pos, dst, n);
 }
 
 void VolumeFile::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    if (fd_ != os::kNone) os::close(fd_);
+    fd_ = os::kNone;
 }
 
 }  // namespace unrar

@@ -1,10 +1,9 @@
 #include "volume_names.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 
 #include "case_blind_entry.h"
+#include "os.h"
 
 namespace unrar {
 
@@ -88,8 +87,7 @@ std::string firstVolumeName(const std::string& path, bool newNumbering) {
 }
 
 std::string findCaseBlind(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) return path;
+    if (os::exists(path)) return path;
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return namefold::CaseBlindEntry("", path);
     std::string found = namefold::CaseBlindEntry(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));

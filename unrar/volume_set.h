@@ -1,5 +1,6 @@
 // The volumes of one archive session: the open volume, its format and main header, the place of
-// the next header, header decryption, and the change to the next volume with the callbacks.
+// the next header, header decryption, and the change to the next volume, asking the caller for
+// one that is missing.
 #pragma once
 
 #include <memory>
@@ -7,8 +8,9 @@
 #include <string>
 
 #include "archive_block.h"
+#include "caller_hooks.h"
 #include "decryptor.h"
-#include "unrar.h"
+#include "status.h"
 #include "volume_file.h"
 
 namespace unrar {
@@ -17,23 +19,23 @@ class VolumeSet {
 public:
     // Opens the first volume (or any one the caller names): finds the signature (also behind a
     // self-extracting stub within the first megabyte) and reads the main header.
-    int openFirst(const std::string& name);
-    // The next volume, asking through the callback while it is missing.
-    int openNext();
+    Status openFirst(const std::string& name);
+    // The next volume, asking the caller while it is missing.
+    Status openNext();
     // Moves from a later volume to the first one of its set, asking for it like openNext; first
     // reads a main header that is encrypted, which needs the password.
-    int openFirstOfSet();
+    Status openFirstOfSet();
     // Whether the next volume is there, without asking for it.
     bool nextExists() const;
 
     // Reads the header at the current place without moving past it.
-    int readBlock(Block& block);
+    Status readBlock(Block& block);
     void moveTo(std::uint64_t position) { next_ = position; }
     std::uint64_t position() const { return next_; }
 
     // Reads the header at the current place and moves past it. Main and encryption headers are
     // taken on the way (they change how later headers are read), so the caller gets the others.
-    int nextBlock(Block& block);
+    Status nextBlock(Block& block);
 
     const VolumeFile& file() const { return file_; }
     const std::string& name() const { return file_.path(); }
@@ -44,17 +46,18 @@ public:
     // not tell) it does not have the first volume's name.
     bool laterVolume() const;
 
-    void setChangeVolProc(CHANGEVOLPROC proc) { changeVol_ = proc; }
+    // Null: a missing volume is given up at once.
+    void setVolumePrompt(VolumePrompt* prompt) { prompt_ = prompt; }
     // Null when no password is set: encrypted headers then cannot be read.
     void setHeaderDecryptor(std::unique_ptr<HeaderDecryptor> d) { headerDecryptor_ = std::move(d); }
 
 private:
-    int openVolume(const std::string& path);
-    // Opens the volume named want, asking through the callback while it is missing.
-    int openAsking(std::string want);
+    Status openVolume(const std::string& path);
+    // Opens the volume named want, asking the caller while it is missing.
+    Status openAsking(std::string want);
     void takeMain(const MainInfo& main);
     // RAR 5.0 encrypts the main header with the others: it is read once the password is set.
-    int takeEncryptedMain();
+    Status takeEncryptedMain();
 
     VolumeFile file_;
     int format_ = 0;
@@ -64,7 +67,7 @@ private:
     bool newNumbering_ = false;
     std::uint64_t next_ = 0;
     std::optional<CryptParams> headerCrypt_;  // RAR 5.0 archive encryption header
-    CHANGEVOLPROC changeVol_ = nullptr;
+    VolumePrompt* prompt_ = nullptr;
     std::unique_ptr<HeaderDecryptor> headerDecryptor_;
 };
 

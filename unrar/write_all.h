@@ -1,23 +1,12 @@
-// Writing a whole buffer to a file descriptor: short writes continue, interrupted ones retry.
+// Writing a whole buffer to an open file: short writes continue, interrupted ones retry.
 #pragma once
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
+
+#include "os.h"
 
 namespace unrar {
 
-inline bool writeAll(int fd, const void* data, std::size_t n) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
+inline bool writeAll(int fd, const void* data, std::size_t n) { return os::writeAll(fd, data, n); }
 
 }  // namespace unrar

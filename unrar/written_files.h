@@ -3,23 +3,22 @@
 // was on disk before the run nor give a link or a special file a second name.
 #pragma once
 
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <set>
 #include <utility>
+
+#include "os.h"
 
 namespace unrar {
 
 class WrittenFiles {
 public:
-    void add(const struct stat& st) { ids_.emplace(st.st_dev, st.st_ino); }
-    // Whether st describes a regular file that this session wrote.
-    bool holds(const struct stat& st) const {
-        return S_ISREG(st.st_mode) && ids_.count({st.st_dev, st.st_ino}) != 0;
-    }
+    void add(const os::FileId& id) { ids_.emplace(id.device, id.number); }
+    // Whether id is a regular file that this session wrote.
+    bool holds(const os::FileId& id) const { return id.regular && ids_.count({id.device, id.number}) != 0; }
 
 private:
-    std::set<std::pair<dev_t, ino_t>> ids_;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> ids_;
 };
 
 }  // namespace unrar

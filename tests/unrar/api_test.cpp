@@ -146,11 +146,7 @@ TEST_P(ApiTest, ProcessDataGetsBlocksOfTheAllowedSizesAndMayCancel) {
     for (int reply : {1, -1}) {
         blockSizes.clear();
         answer = reply;
-        std::string arcName = arc;
-        RAROpenArchiveData open{};
-        open.ArcName = arcName.data();
-        open.OpenMode = RAR_OM_EXTRACT;
-        HANDLE h = RAROpenArchive(&open);
+        HANDLE h = openArchive(arc, RAR_OM_EXTRACT);
         ASSERT_NE(h, nullptr);
         RARSetProcessDataProc(h, recordBlock);
         RARHeaderData header{};

@@ -1,4 +1,5 @@
-// The rarx front end as a user runs it: a later volume named, a wrong password, encrypted headers.
+// The rarx front end as a user runs it: a later volume named, a wrong password (and where it was
+// found), encrypted headers.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -55,7 +56,7 @@ TEST_F(Rarx, WrongPasswordIsNamedAndItsCodeIsTheStatus) {
     std::string arc = writeArchive(dir / "t.rar", layout).front();
     Output out = rarx("t -p wrong " + shellWord(arc));
     EXPECT_EQ(out.status, ERAR_WRONG_PASSWORD);
-    EXPECT_EQ(out.text, "FAILED\tsecret.txt\twrong password\nOK\tplain.txt\n");
+    EXPECT_EQ(out.text, "FAILED\tsecret.txt\nrarx: " + arc + ": secret.txt: wrong password\nOK\tplain.txt\n");
 }
 
 TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {
@@ -67,7 +68,8 @@ TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {
 
     Output wrong = rarx("l -p wrong " + shellWord(arc));
     EXPECT_EQ(wrong.status, ERAR_WRONG_PASSWORD);
-    EXPECT_EQ(wrong.text, arc + ": wrong password\n");
+    // The first header after the signature and the encryption header is the one the password opens.
+    EXPECT_EQ(wrong.text, "rarx: " + arc + ": header at offset 46: wrong password\n");
 
     Output right = rarx("x -p right " + shellWord(arc) + " " + shellWord(dir / "out"));
     EXPECT_EQ(right.status, 0) << right.text;

@@ -7,7 +7,6 @@
 #include "crypt/key_cache.h"
 #include "crypt/secret.h"
 #include "decryptor.h"
-#include "unrar.h"
 
 namespace unrar {
 
@@ -85,14 +84,14 @@ private:
 // RAR 5: the keys for these parameters, or null with the reason: an iteration count out of range,
 // or a password that the check value refuses (known before any data is read).
 const crypt::Rar50Keys* rar50Keys(const CryptParams& params, std::string_view password, crypt::KeyCache& keys,
-                                  int& error) {
+                                  Status& error) {
     if (params.kdfLog2 > kMaxKdfLog2) {
-        error = ERAR_BAD_DATA;
+        error = Status(Fault::BadData, "key derivation count too large");
         return nullptr;
     }
     const auto& k = keys.rar50(password, params.salt.data(), params.kdfLog2);
     if (params.hasCheck && !crypt::passwordMatches(k, params.check.data())) {
-        error = ERAR_WRONG_PASSWORD;
+        error = Status(Fault::WrongPassword, "wrong password");
         return nullptr;
     }
     return &k;
@@ -107,18 +106,18 @@ class AesHeaderDecryptor : public HeaderDecryptor {
 public:
     AesHeaderDecryptor(const crypt::Secret& password, crypt::KeyCache& keys) : password_(password), keys_(keys) {}
 
-    int decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) override {
+    Status decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) override {
         if (params.method == CryptMethod::Rar50) {
-            int error = ERAR_SUCCESS;
+            Status error;
             const crypt::Rar50Keys* k = rar50Keys(params, password_.view(), keys_, error);
             if (!k) return error;
             AesCbcDecryptor(k->key.data(), 32, params.iv.data()).decrypt(data, n);
-            return ERAR_SUCCESS;
+            return {};
         }
-        if (params.method != CryptMethod::Rar30) return ERAR_BAD_DATA;
+        if (params.method != CryptMethod::Rar30) return Status(Fault::BadData, "unknown header cipher");
         const auto& k = rar30Key(params, password_.view(), keys_);
         AesCbcDecryptor(k.key.data(), 16, k.iv.data()).decrypt(data, n);
-        return ERAR_SUCCESS;
+        return {};
     }
 
 private:
@@ -129,8 +128,8 @@ private:
 }  // namespace
 
 std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password,
-                                                   crypt::KeyCache& keys, int& error) {
-    error = ERAR_BAD_DATA;
+                                                   crypt::KeyCache& keys, Status& error) {
+    error = Status(Fault::BadData, "unknown cipher");
     switch (params.method) {
         case CryptMethod::Rar50: {
             const crypt::Rar50Keys* k = rar50Keys(params, password, keys, error);

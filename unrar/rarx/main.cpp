@@ -1,6 +1,6 @@
 // rarx l|t|x [-p [password]] ARCHIVE [DIR], rarx --help: lists, tests or extracts an archive
 // through the library's C API, from the first volume of its set whichever volume is named. One line
-// per entry on stdout, errors on stderr; the exit status is 0 when everything succeeded, else the
+// per entry on stdout, errors on stderr ("rarx: a.rar: a.txt: CRC-32 mismatch"); the exit status is 0 when everything succeeded, else the
 // library code of the first failure (2 for a usage error). Encrypted headers without -p ask for
 // the password as -p alone does.
 #include <sys/stat.h>
@@ -16,11 +16,12 @@
 
 namespace {
 
+// What a code means, for when there is no handle to say more.
 const char* errorText(int code) {
     switch (code) {
         case ERAR_END_ARCHIVE: return "end of archive";
         case ERAR_NO_MEMORY: return "not enough memory";
-        case ERAR_BAD_DATA: return "bad data (checksum or password)";
+        case ERAR_BAD_DATA: return "bad data";
         case ERAR_BAD_ARCHIVE: return "not a RAR archive";
         case ERAR_UNKNOWN_FORMAT: return "unknown format";
         case ERAR_EOPEN: return "cannot open volume";
@@ -32,6 +33,19 @@ const char* errorText(int code) {
         case ERAR_WRONG_PASSWORD: return "wrong password";
         default: return "unknown error";
     }
+}
+
+// Entry lines go to stdout, messages to stderr: flushing first keeps them in order when both are
+// one pipe.
+void report(const char* archive, const char* message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "rarx: %s: %s\n", archive, message);
+}
+
+// The handle's own message, or the code's meaning when it has none.
+void report(const char* archive, HANDLE h, int code) {
+    const char* message = RARLastMessage(h);
+    report(archive, *message ? message : errorText(code));
 }
 
 constexpr const char* kUsage = "usage: rarx l|t|x [-p [password]] ARCHIVE [DIR]\n";
@@ -117,7 +131,7 @@ int main(int argc, char** argv) {
     open.OpenMode = command == "l" ? RAR_OM_LIST : RAR_OM_EXTRACT;
     HANDLE h = RAROpenArchive(&open);
     if (!h) {
-        std::fprintf(stderr, "%s: %s\n", positional[0], errorText(static_cast<int>(open.OpenResult)));
+        report(positional[0], errorText(static_cast<int>(open.OpenResult)));
         return static_cast<int>(open.OpenResult);
     }
     bool encryptedHeaders = open.Flags & RAR_ARCHIVE_ENCRYPTED_HEADERS;
@@ -131,7 +145,7 @@ int main(int argc, char** argv) {
     if (encryptedHeaders || laterVolume) {
         int rc = RAROpenFirstVolume(h, &open);
         if (rc != ERAR_SUCCESS) {
-            std::fprintf(stderr, "%s: %s\n", positional[0], errorText(rc));
+            report(positional[0], h, rc);
             RARCloseArchive(h);
             return rc;
         }
@@ -140,27 +154,35 @@ int main(int argc, char** argv) {
     int status = 0;
     RARHeaderData header{};
     int rc;
+    bool stoppedByEntry = false;
     while ((rc = RARReadHeader(h, &header)) == ERAR_SUCCESS) {
         unsigned long long size = (static_cast<unsigned long long>(header.UnpSizeHigh) << 32) | header.UnpSize;
         bool dir = header.Flags & RHDF_DIRECTORY;
         if (command == "l") {
             std::printf("%llu\t%08x\t%s%s\n", size, header.FileCRC, header.FileName, dir ? "/" : "");
             rc = RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
+            if (rc != ERAR_SUCCESS) report(positional[0], h, rc);
         } else {
             rc = RARProcessFile(h, command == "x" ? RAR_EXTRACT : RAR_TEST, destPath, nullptr);
-            if (rc == ERAR_SUCCESS)
+            if (rc == ERAR_SUCCESS) {
                 std::printf("OK\t%s\n", header.FileName);
-            else
-                std::printf("FAILED\t%s\t%s\n", header.FileName, errorText(rc));
+            } else {
+                std::printf("FAILED\t%s\n", header.FileName);
+                report(positional[0], h, rc);
+            }
         }
         if (rc != ERAR_SUCCESS) {
             if (status == 0) status = rc;
             if (rc != ERAR_BAD_DATA && rc != ERAR_ECREATE && rc != ERAR_UNKNOWN_FORMAT && rc != ERAR_WRONG_PASSWORD)
+            {
+                stoppedByEntry = true;
                 break;
+            }
         }
     }
-    if (rc != ERAR_SUCCESS && rc != ERAR_END_ARCHIVE) {
-        std::fprintf(stderr, "%s: %s\n", positional[0], errorText(rc));
+    // What stopped the headers; an entry's failure was told above.
+    if (!stoppedByEntry && rc != ERAR_SUCCESS && rc != ERAR_END_ARCHIVE) {
+        report(positional[0], h, rc);
         if (status == 0) status = rc;
     }
     RARCloseArchive(h);

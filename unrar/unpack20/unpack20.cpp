@@ -71,7 +71,7 @@ Result Rar20Decoder::decode(PackedInput& input, UnpackedOutput& out, const Entry
     if (entry.unpackedSize == 0 && !in.hasBits(1)) return Result::Ok;
 
     Result result = Result::Ok;
-    if (!tablesRead_ && !readTables(in)) result = Result::BadData;
+    if (!tablesRead_ && !readTables(in)) result = badData("bad Huffman table");
     if (result == Result::Ok) result = run(in, sizeKnown);
     if (result == Result::Ok) {
         // A solid successor starts on the tables that may follow this entry's last byte.
@@ -90,7 +90,7 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
             int symbol = audioTables_[static_cast<std::size_t>(channel_)].decode(in);
             if (symbol < 0) return Result::BadData;
             if (symbol == 256) {
-                if (!readTables(in)) return Result::BadData;
+                if (!readTables(in)) return badData("bad Huffman table");
                 continue;
             }
             window_.put(predictor_.decode(channel_, static_cast<std::uint32_t>(symbol)));
@@ -115,7 +115,7 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
             }
             copyString(length, distance);
         } else if (symbol == 269) {
-            if (!readTables(in)) return Result::BadData;
+            if (!readTables(in)) return badData("bad Huffman table");
         } else if (symbol == 256) {
             copyString(history_.lastLength, history_.lastDistance);
         } else if (symbol < 261) {

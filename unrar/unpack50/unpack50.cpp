@@ -132,13 +132,13 @@ Result Rar50Decoder::decodeBlocks(BitReader& br, UnpackedOutput& out) {
             // An entry with nothing to produce may come without any packed data.
             return first && entryEnd_ == entryStart_ ? Result::Ok : Result::BadData;
         }
-        if (!good) return Result::BadData;
+        if (!good) return badData("bad block header");
         if (header.tables) {
             tablesRead_ = false;
-            if (!readTables(br, tables_, distanceCodes_)) return Result::BadData;
+            if (!readTables(br, tables_, distanceCodes_)) return badData("bad Huffman table");
             tablesRead_ = true;
         } else if (!tablesRead_) {
-            return Result::BadData;
+            return badData("block without Huffman tables");
         }
         if (br.position() > header.end || br.overrun()) return Result::BadData;
         if (Result r = decodeBlock(br, header.end, out); r != Result::Ok) return r;

@@ -53,6 +53,14 @@ std::vector<std::string> listTree(const std::string& root) {
     return out;
 }
 
+HANDLE openArchive(const std::string& archive, unsigned mode) {
+    std::string name = archive;
+    RAROpenArchiveData open{};
+    open.ArcName = name.data();
+    open.OpenMode = mode;
+    return RAROpenArchive(&open);
+}
+
 RunResult runArchive(const std::string& archive, int operation, const std::string& dest, const char* password,
                      PROCESSDATAPROC onData) {
     RunResult r;
@@ -80,6 +88,7 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
         int rc = RARReadHeader(h, &header);
         if (rc != ERAR_SUCCESS) {
             r.endCode = rc;
+            r.endMessage = RARLastMessage(h);
             break;
         }
         EntryResult e;
@@ -88,11 +97,13 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
         e.method = header.Method;
         e.unpackVersion = header.UnpVer;
         e.code = RARProcessFile(h, operation, dest.empty() ? nullptr : destCopy.data(), nullptr);
+        e.message = RARLastMessage(h);
         r.entries.push_back(e);
         // A run ends after any failure that concerns more than its entry.
         if (e.code != 0 && e.code != ERAR_BAD_DATA && e.code != ERAR_ECREATE && e.code != ERAR_UNKNOWN_FORMAT &&
             e.code != ERAR_WRONG_PASSWORD) {
             r.endCode = e.code;
+            r.endMessage = e.message;
             break;
         }
     }

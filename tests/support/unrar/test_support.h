@@ -31,6 +31,7 @@ struct EntryResult {
     unsigned method = 0;
     unsigned unpackVersion = 0;
     int code = 0;  // of RARProcessFile
+    std::string message;  // RARLastMessage after it
 };
 
 struct RunResult {
@@ -40,7 +41,11 @@ struct RunResult {
     unsigned commentState = 0;
     std::vector<EntryResult> entries;
     int endCode = 0;  // what ended the header loop
+    std::string endMessage;  // RARLastMessage then
 };
+
+// RAROpenArchive on the archive in the mode (RAR_OM_...); null when it fails.
+HANDLE openArchive(const std::string& archive, unsigned mode);
 
 // Opens the archive, sets the password if one is given, then reads every header and processes it
 // with `operation` (RAR_SKIP lists), handing the unpacked data to onData when one is given.

@@ -1,0 +1,74 @@
+// The library's calls to the operating system, every one of them: files and directories named
+// relative to an open directory without following links, reads and writes, file identities,
+// times and permissions. os_posix.cpp holds them for POSIX; a port writes one file beside it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace unrar::os {
+
+// An open file or directory; kNone when there is none.
+using Fd = int;
+inline constexpr Fd kNone = -1;
+
+// How the last call here failed, where the caller's logic depends on it.
+enum class Error { Other, Exists, Missing };
+Error lastError();
+
+// What makes a file the same file: its device and number.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t number = 0;
+    bool regular = false;  // a regular file (not a link, directory or device)
+    bool operator==(const FileId& o) const { return device == o.device && number == o.number; }
+};
+
+struct Time {
+    bool present = false;  // false: left as it is
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+};
+
+// Reading volumes: a regular file, with its size.
+Fd openForReading(const std::string& path, std::uint64_t& size);
+// Bytes read at pos: fewer only at the end of the file or on an error.
+std::size_t readAt(Fd fd, std::uint64_t pos, void* dst, std::size_t n);
+// Bytes read from where the file stands; 0 at its end, -1 on an error.
+long read(Fd fd, void* dst, std::size_t n);
+// The whole buffer, short writes continued.
+bool writeAll(Fd fd, const void* data, std::size_t n);
+// False when closing reports an error (a delayed write failed).
+bool close(Fd fd);
+Fd duplicate(Fd fd);
+bool exists(const std::string& path);
+
+// Directories. By path the caller's own (links followed); below an open directory never a link.
+Fd openDirectory(const std::string& path);
+bool makeDirectory(const std::string& path);
+Fd openDirectoryAt(Fd dir, const std::string& name);
+bool makeDirectoryAt(Fd dir, const std::string& name);
+
+// Names below an open directory.
+Fd createFileAt(Fd dir, const std::string& name);       // a new file, for writing
+Fd openFileAt(Fd dir, const std::string& name);         // an existing regular file, for reading
+bool symlinkAt(const std::string& target, Fd dir, const std::string& name);
+bool hardLinkAt(Fd fromDir, const std::string& from, Fd dir, const std::string& name);
+bool renameAt(Fd dir, const std::string& from, const std::string& to);
+bool removeAt(Fd dir, const std::string& name);
+// The identity of what the name holds (a link itself, not what it points to).
+bool identityAt(Fd dir, const std::string& name, FileId& id);
+bool identity(Fd fd, FileId& id);
+
+// Access and modification times.
+void setTimes(Fd fd, const Time& access, const Time& modification);
+// Permission bits (0777 at most).
+void setPermissions(Fd fd, unsigned mode);
+// Takes the write permission away from everyone.
+void dropWritePermission(Fd fd);
+// The process's file mode creation mask, read without changing it where the system allows.
+unsigned readUmask();
+unsigned long processId();
+
+}  // namespace unrar::os

@@ -1,0 +1,169 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "os.h"
+
+namespace unrar::os {
+
+namespace {
+
+constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+FileId idOf(const struct stat& st) {
+    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), S_ISREG(st.st_mode)};
+}
+
+timespec toTimespec(const Time& t) {
+    timespec ts{};
+    if (!t.present) {
+        ts.tv_nsec = UTIME_OMIT;
+        return ts;
+    }
+    ts.tv_sec = static_cast<time_t>(t.seconds);
+    ts.tv_nsec = static_cast<long>(t.nanoseconds);
+    return ts;
+}
+
+}  // namespace
+
+Error lastError() {
+    if (errno == EEXIST) return Error::Exists;
+    if (errno == ENOENT) return Error::Missing;
+    return Error::Other;
+}
+
+Fd openForReading(const std::string& path, std::uint64_t& size) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kNone;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return kNone;
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+std::size_t readAt(Fd fd, std::uint64_t pos, void* dst, std::size_t n) {
+    std::size_t done = 0;
+    auto* out = static_cast<char*>(dst);
+    while (done < n && fd >= 0) {
+        ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(pos + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    return done;
+}
+
+long read(Fd fd, void* dst, std::size_t n) {
+    for (;;) {
+        ssize_t r = ::read(fd, dst, n);
+        if (r < 0 && errno == EINTR) continue;
+        return static_cast<long>(r);
+    }
+}
+
+bool writeAll(Fd fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool close(Fd fd) { return ::close(fd) == 0; }
+
+Fd duplicate(Fd fd) { return ::dup(fd); }
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+Fd openDirectory(const std::string& path) { return ::open(path.c_str(), kDirFlags); }
+
+bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+Fd openDirectoryAt(Fd dir, const std::string& name) { return ::openat(dir, name.c_str(), kDirFlags | O_NOFOLLOW); }
+
+bool makeDirectoryAt(Fd dir, const std::string& name) { return ::mkdirat(dir, name.c_str(), 0777) == 0; }
+
+Fd createFileAt(Fd dir, const std::string& name) {
+    return ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+Fd openFileAt(Fd dir, const std::string& name) {
+    // Non-blocking: a FIFO put under the name must not hang the open.
+    return ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool symlinkAt(const std::string& target, Fd dir, const std::string& name) {
+    return ::symlinkat(target.c_str(), dir, name.c_str()) == 0;
+}
+
+bool hardLinkAt(Fd fromDir, const std::string& from, Fd dir, const std::string& name) {
+    return ::linkat(fromDir, from.c_str(), dir, name.c_str(), 0) == 0;
+}
+
+bool renameAt(Fd dir, const std::string& from, const std::string& to) {
+    return ::renameat(dir, from.c_str(), dir, to.c_str()) == 0;
+}
+
+bool removeAt(Fd dir, const std::string& name) { return ::unlinkat(dir, name.c_str(), 0) == 0; }
+
+bool identityAt(Fd dir, const std::string& name, FileId& id) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    id = idOf(st);
+    return true;
+}
+
+bool identity(Fd fd, FileId& id) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    id = idOf(st);
+    return true;
+}
+
+void setTimes(Fd fd, const Time& access, const Time& modification) {
+    const timespec times[2] = {toTimespec(access), toTimespec(modification)};
+    ::futimens(fd, times);
+}
+
+void setPermissions(Fd fd, unsigned mode) { ::fchmod(fd, static_cast<mode_t>(mode & 0777)); }
+
+void dropWritePermission(Fd fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) ::fchmod(fd, st.st_mode & 0555);
+}
+
+unsigned readUmask() {
+    // Linux 4.7 and later show the mask in /proc/self/status without touching it; setting it to
+    // read it would race with other threads that create files.
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::strncmp(line, "Umask:", 6) == 0 && std::sscanf(line + 6, "%o", &value) == 1;
+        std::fclose(f);
+        if (found) return value & 0777;
+    }
+    mode_t old = ::umask(022);
+    ::umask(old);
+    return old & 0777;
+}
+
+unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
+
+}  // namespace unrar::os
