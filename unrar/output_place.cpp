@@ -16,6 +16,7 @@ namespace unrar {
 namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
 std::string tempName() {
     static const std::string prefix = ".unrar-" + std::to_string(getpid()) + "-";
@@ -39,16 +40,18 @@ void restoreTimes(int fd, const Entry& e) {
     futimens(fd, times);
 }
 
-// Permission bits only, less the umask: set-uid, set-gid and sticky are never restored.
-void restoreMode(int fd, const Entry& e, bool directory, mode_t umask) {
-    if (e.unixMode()) {
-        mode_t mode = static_cast<mode_t>(e.attributes & 0777) & ~umask;
-        if (directory) mode |= 0700;  // the entries below it still have to be made
-        fchmod(fd, mode);
-    } else if (!directory && (e.attributes & 0x01)) {
-        struct stat st {};
-        if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & 0555);
-    }
+// A file's permission bits, made at its creation (which applies the umask): set-uid, set-gid and
+// sticky are never restored; without Unix permissions the read-only attribute takes the write bits.
+mode_t fileMode(const Entry& e) {
+    if (e.unixMode()) return static_cast<mode_t>(e.attributes & 0777);
+    return (e.attributes & 0x01) ? 0444 : 0666;
+}
+
+// A directory's permission bits, less the umask: it may exist already, so they are set, not made.
+void restoreDirectoryMode(int fd, const Entry& e, mode_t umask) {
+    if (!e.unixMode()) return;
+    // The owner keeps full access: the entries below it still have to be made.
+    fchmod(fd, (static_cast<mode_t>(e.attributes & 0777) & ~umask) | 0700);
 }
 
 }  // namespace
@@ -102,16 +105,27 @@ int OutputPlace::renameIntoPlace() {
     return ERAR_SUCCESS;
 }
 
-int OutputPlace::openTemp() {
-    return createTemp([this](const char* name) {
-        fd_ = openat(dirFd_, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+int OutputPlace::openTemp(mode_t mode) {
+    return createTemp([this, mode](const char* name) {
+        fd_ = openat(dirFd_, name, kNewFileFlags, mode);
         return fd_ >= 0;
     });
 }
 
+int OutputPlace::openFile(const Entry& e) {
+    mode_t mode = fileMode(e);
+    // The name, when nothing has it: one call instead of a temporary name and a rename. Anything
+    // there (a link included, which O_EXCL never follows) is replaced only on commit.
+    fd_ = openat(dirFd_, leaf_.c_str(), kNewFileFlags, mode);
+    if (fd_ >= 0) {
+        created_ = true;
+        return ERAR_SUCCESS;
+    }
+    if (errno != EEXIST) return ERAR_ECREATE;
+    return openTemp(mode);
+}
 
 int OutputPlace::commit(const Entry& e) {
-    restoreMode(fd_, e, false, shared_.umask.get());
     restoreTimes(fd_, e);
     struct stat st {};
     bool identified = fstat(fd_, &st) == 0;
@@ -121,7 +135,8 @@ int OutputPlace::commit(const Entry& e) {
         discard();
         return ERAR_EWRITE;
     }
-    int rc = renameIntoPlace();
+    int rc = created_ ? ERAR_SUCCESS : renameIntoPlace();
+    created_ = false;
     if (rc == ERAR_SUCCESS && identified) shared_.written.add(st);
     return rc;
 }
@@ -131,13 +146,15 @@ void OutputPlace::discard() {
     fd_ = -1;
     if (!temp_.empty() && dirFd_ >= 0) unlinkat(dirFd_, temp_.c_str(), 0);
     temp_.clear();
+    if (created_) unlinkat(dirFd_, leaf_.c_str(), 0);
+    created_ = false;
 }
 
 int OutputPlace::makeDirectory(const Entry& e) {
     if (mkdirat(dirFd_, leaf_.c_str(), 0777) != 0 && errno != EEXIST) return ERAR_ECREATE;
     int fd = openat(dirFd_, leaf_.c_str(), kDirFlags | O_NOFOLLOW);
     if (fd < 0) return ERAR_ECREATE;
-    restoreMode(fd, e, true, shared_.umask.get());
+    restoreDirectoryMode(fd, e, shared_.umask.get());
     restoreTimes(fd, e);
     close(fd);
     return ERAR_SUCCESS;
@@ -196,7 +213,7 @@ int OutputPlace::copyFrom(int srcDir, const std::string& leaf, const Entry& e) {
     int in = openat(srcDir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (in < 0) return ERAR_ECREATE;
     int rc = ERAR_ECREATE;
-    if (fstat(in, &st) == 0 && shared_.written.holds(st) && openTemp() == ERAR_SUCCESS) {
+    if (fstat(in, &st) == 0 && shared_.written.holds(st) && openFile(e) == ERAR_SUCCESS) {
         char buf[1 << 16];
         ssize_t n;
         rc = ERAR_SUCCESS;

@@ -1,6 +1,8 @@
 // The place of one entry on disk: below the destination directory without following links, or
-// exactly the file that the caller named. A file's bytes go to a temporary file beside it that
-// is renamed into place only on commit(); anything else leaves the place as it was.
+// exactly the file that the caller named. A file's bytes go straight to its name when this entry
+// creates it, and are removed again on failure; when something is already there they go to a
+// temporary file beside it that is renamed into place only on commit(). Either way a failed
+// entry leaves the place as it was.
 #pragma once
 
 #include <string>
@@ -31,9 +33,10 @@ public:
     // directory), with its parent directories made. ERAR_SUCCESS or ERAR_ECREATE.
     int locate(const char* destPath, const char* destName, const std::string& entryName);
 
-    int openTemp();  // ERAR_SUCCESS or ERAR_ECREATE
+    // Opens the file for the entry's bytes, with its permissions. ERAR_SUCCESS or ERAR_ECREATE.
+    int openFile(const Entry& entry);
     int fd() const { return fd_; }
-    // Restores the entry's permissions and times and renames the file into place.
+    // Restores the entry's times and puts the file in place.
     int commit(const Entry& entry);
     void discard();
 
@@ -49,6 +52,7 @@ private:
     template <class Make>
     int createTemp(Make make);
     int renameIntoPlace();
+    int openTemp(mode_t mode);
     int copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
     int hardLink(int srcDir, const std::string& leaf);
 
@@ -61,6 +65,7 @@ private:
     bool exact_ = false;
     std::string leaf_;
     std::string temp_;
+    bool created_ = false;  // leaf_ was made by this entry: removed unless committed
     int fd_ = -1;
 };
 

@@ -375,7 +375,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
 
     int rc = ERAR_SUCCESS;
     if (extract) {
-        rc = place.openTemp();
+        rc = place.openFile(e);
         if (rc != ERAR_SUCCESS) return fail(rc);
     }
     // A split entry's checksum kind is known only from its last part.
