@@ -8,7 +8,6 @@
 #include <QString>
 
 #include "classic_look.h"
-#include "errorbox.h"
 
 namespace vcl {
 
@@ -80,14 +79,6 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Terminate() {
     QCoreApplication::postEvent(quitReceiver_.get(), new QEvent(quitRequest));
-}
-
-void Dispatch(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ShowErrorBox(e.what());  // it takes the title from Application when there is one
-    }
 }
 
 std::string TitleFromPath(const std::string& programPath) {

@@ -1,10 +1,6 @@
-// The application object: its Title, the message loop (Run, ProcessMessages, Terminate), and Dispatch,
-// the one point through which every event handler runs: an exception leaving a handler ends that
-// handler only and is shown in the standard error box.
+// The application object: its Title and the message loop (Run, ProcessMessages, Terminate).
 #pragma once
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,9 +43,6 @@ private:
 
 // The one application object of the program, or null.
 extern TApplication* Application;
-
-// Runs an event handler; an exception leaving it is shown in the standard error box and goes no further.
-void Dispatch(const std::function<void()>& handler);
 
 // The title rule applied to a program file's path.
 std::string TitleFromPath(const std::string& programPath);

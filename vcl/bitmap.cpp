@@ -16,7 +16,7 @@ TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 TBitmap::TBitmap(QImage image) : image_(image.convertToFormat(QImage::Format_RGB32)) {}
 
-TBitmap::TBitmap(const TBitmap& other) : TObject(), image_(other.image_) {}
+TBitmap::TBitmap(const TBitmap& other) : TGraphic(), image_(other.image_) {}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     image_ = other.image_;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "colors.h"
-#include "component.h"
+#include "graphic.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -16,7 +16,7 @@ namespace vcl {
 class TCanvas;
 using TPalette = std::vector<TColor>;
 
-class TBitmap : public TObject {
+class TBitmap : public TGraphic {
 public:
     TBitmap();
     TBitmap(int width, int height);
@@ -25,9 +25,6 @@ public:
     TBitmap& operator=(const TBitmap& other);
     ~TBitmap() override;
 
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
-    bool Empty() const { return image_.isNull() || image_.width() == 0 || image_.height() == 0; }
     // New pixels are black; the picture is cut or grown at the right and bottom.
     void SetSize(int width, int height);
     // Copies the other picture; a null source empties this one.
@@ -47,7 +44,7 @@ public:
     // Draws into the picture itself.
     TCanvas& Canvas();
 
-    const QImage& Image() const { return image_; }
+    const QImage& Image() const override { return image_; }
     TColor Pixel(int x, int y) const { return ColorFromRgb(image_.pixel(x, y)); }
 
 private:

@@ -1,6 +1,6 @@
 #include "canvas.h"
 
-#include "bitmap.h"
+#include "graphic.h"
 
 #include <QPainter>
 
@@ -44,18 +44,18 @@ void TCanvas::WithPainter(const std::function<void(QPainter&)>& draw) {
     }
 }
 
-void TCanvas::CopyRect(const TRect& dest, const TBitmap& bitmap, const TRect& source) {
-    if (bitmap.Empty() || dest.Width() <= 0 || dest.Height() <= 0 || source.Width() <= 0 || source.Height() <= 0)
+void TCanvas::CopyRect(const TRect& dest, const TGraphic& picture, const TRect& source) {
+    if (picture.Empty() || dest.Width() <= 0 || dest.Height() <= 0 || source.Width() <= 0 || source.Height() <= 0)
         return;
     const QRect wanted(source.Left, source.Top, source.Width(), source.Height());
-    const QRect readable = wanted.intersected(bitmap.Image().rect());
+    const QRect readable = wanted.intersected(picture.Image().rect());
     if (readable.isEmpty()) return;
     // The readable part keeps its place within the destination, scaled when the sizes differ.
     const double sx = static_cast<double>(dest.Width()) / source.Width();
     const double sy = static_cast<double>(dest.Height()) / source.Height();
     const QRectF target(dest.Left + (readable.left() - source.Left) * sx, dest.Top + (readable.top() - source.Top) * sy,
                         readable.width() * sx, readable.height() * sy);
-    const QImage part = bitmap.Image().copy(readable);
+    const QImage part = picture.Image().copy(readable);
     const TCopyMode mode = CopyMode;
     WithPainter([&](QPainter& p) {
         p.setCompositionMode(ModeOf(mode));
@@ -63,12 +63,12 @@ void TCanvas::CopyRect(const TRect& dest, const TBitmap& bitmap, const TRect& so
     });
 }
 
-void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
-    if (bitmap.Empty()) return;
+void TCanvas::Draw(int x, int y, const TGraphic& picture) {
+    if (picture.Empty()) return;
     const TCopyMode saved = CopyMode;
     CopyMode = cmSrcCopy;
-    CopyRect(Rect(x, y, x + bitmap.Width(), y + bitmap.Height()), bitmap,
-             Rect(0, 0, bitmap.Width(), bitmap.Height()));
+    CopyRect(Rect(x, y, x + picture.Width(), y + picture.Height()), picture,
+             Rect(0, 0, picture.Width(), picture.Height()));
     CopyMode = saved;
 }
 

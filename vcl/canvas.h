@@ -14,7 +14,7 @@ class QPainter;
 
 namespace vcl {
 
-class TBitmap;
+class TGraphic;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
@@ -52,10 +52,10 @@ public:
     TFont Font;
     TCopyMode CopyMode = cmSrcCopy;
 
-    // Copies `source` of the bitmap onto `dest` with CopyMode, stretching when the sizes differ.
-    // Only the part of `source` inside the bitmap is read; the rest of `dest` is left as it is.
-    void CopyRect(const TRect& dest, const TBitmap& bitmap, const TRect& source);
-    void Draw(int x, int y, const TBitmap& bitmap);
+    // Copies `source` of the picture onto `dest` with CopyMode, stretching when the sizes differ.
+    // Only the part of `source` inside the picture is read; the rest of `dest` is left as it is.
+    void CopyRect(const TRect& dest, const TGraphic& picture, const TRect& source);
+    void Draw(int x, int y, const TGraphic& picture);
     // Outline with the pen, inside filled with the brush; right and bottom edges at x2 - 1, y2 - 1.
     void Rectangle(int x1, int y1, int x2, int y2);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }

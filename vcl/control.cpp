@@ -1,7 +1,6 @@
 #include "control.h"
 
-#include "application.h"
-#include "win_control.h"
+#include "dispatch.h"
 
 #include <QWidget>
 
@@ -9,29 +8,11 @@ namespace vcl {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
-TControl::~TControl() {
-    if (parent_) parent_->RemoveControl(this);
-    // A parent's widget may already have taken the widget with it.
-    delete widget_.data();
-}
-
 void TControl::SetWidget(QWidget* widget) {
     widget_ = widget;
     widget->hide();
     widget->setGeometry(left_, top_, width_, height_);
     widget->setEnabled(enabled_);
-}
-
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    AWidth = std::max(0, AWidth);
-    AHeight = std::max(0, AHeight);
-    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
-    left_ = ALeft;
-    top_ = ATop;
-    width_ = AWidth;
-    height_ = AHeight;
-    if (widget_ && !widget_->isWindow()) widget_->setGeometry(left_, top_, width_, height_);
-    if (parent_) parent_->ChildBoundsChanged();
 }
 
 void TControl::UpdateWidgetVisibility() {
@@ -56,25 +37,6 @@ void TControl::SetEnabled(bool value) {
     }
 }
 
-void TControl::SetParent(TWinControl* parent) {
-    if (parent == parent_) return;
-    if (parent_) parent_->RemoveControl(this);
-    parent_ = parent;
-    if (widget_) {
-        widget_->setParent(parent ? parent->ClientWidget() : nullptr);
-        if (parent) widget_->setGeometry(left_, top_, width_, height_);
-    }
-    if (parent_) parent_->InsertControl(this);
-    FontChanged();
-    ColorChanged();
-    UpdateWidgetVisibility();
-}
-
-TFont TControl::Font() const {
-    if (parentFont_ && parent_) return parent_->Font();
-    return font_;
-}
-
 void TControl::SetFont(const TFont& font) {
     font_ = font;
     parentFont_ = false;
@@ -85,11 +47,6 @@ void TControl::SetParentFont(bool value) {
     if (!value && parentFont_) font_ = Font();
     parentFont_ = value;
     FontChanged();
-}
-
-TColor TControl::Color() const {
-    if (parentColor_ && parent_) return parent_->Color();
-    return color_;
 }
 
 void TControl::SetColor(TColor color) {

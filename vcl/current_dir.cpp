@@ -9,6 +9,7 @@
 #include "case_blind_entry.h"
 #include "drives.h"
 #include "exceptions.h"
+#include "process_dir.h"
 
 namespace vcl {
 
@@ -41,15 +42,6 @@ void ChangeTo(const std::string& native) {
 }
 
 }  // namespace
-
-std::string ProcessCurrentDir() {
-    std::string buf(256, '\0');
-    while (!getcwd(buf.data(), buf.size())) {
-        if (errno != ERANGE) return "";
-        buf.resize(buf.size() * 2);
-    }
-    return buf.c_str();
-}
 
 std::string GetCurrentDir() {
     std::string dir = ProcessCurrentDir();

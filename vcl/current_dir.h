@@ -7,8 +7,6 @@
 
 namespace vcl {
 
-// The process current directory, native, exactly as the system reports it.
-std::string ProcessCurrentDir();
 // The current directory as the program sees it: a full native path, with a trailing "/" only when
 // it is a drive's root.
 std::string GetCurrentDir();

@@ -1,8 +1,8 @@
 #include "directory_list_box.h"
 
-#include "application.h"
 #include "current_dir.h"
 #include "directory_item.h"
+#include "dispatch.h"
 #include "drives.h"
 #include "file_search.h"
 #include "names.h"

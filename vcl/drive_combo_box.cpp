@@ -1,9 +1,10 @@
 #include "drive_combo_box.h"
 
-#include "application.h"
 #include "current_dir.h"
 #include "directory_list_box.h"
+#include "dispatch.h"
 #include "drives.h"
+#include "process_dir.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "current_dir.h"
+#include "process_dir.h"
 
 namespace vcl {
 

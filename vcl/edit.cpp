@@ -1,6 +1,6 @@
 #include "edit.h"
 
-#include "application.h"
+#include "dispatch.h"
 
 #include <QLineEdit>
 

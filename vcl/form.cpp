@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "dispatch.h"
 #include "exceptions.h"
 
 #include <QCloseEvent>

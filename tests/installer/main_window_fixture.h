@@ -18,6 +18,7 @@
 #include "application.h"
 #include "current_dir.h"
 #include "dialogs.h"
+#include "dispatch.h"
 #include "gbutton.h"
 #include "gbutton_class.h"
 #include "drives.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dispatch.h"
 #include "errorbox.h"
 #include "exceptions.h"
 #include "recording_presenter.h"

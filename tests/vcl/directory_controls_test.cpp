@@ -3,6 +3,7 @@
 #include "drive_combo_box.h"
 #include "drives.h"
 #include "exceptions.h"
+#include "process_dir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
