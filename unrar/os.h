@@ -51,8 +51,10 @@ Fd openDirectoryAt(Fd dir, const std::string& name);
 bool makeDirectoryAt(Fd dir, const std::string& name);
 
 // Names below an open directory.
-Fd createFileAt(Fd dir, const std::string& name);       // a new file, for writing
-Fd openFileAt(Fd dir, const std::string& name);         // an existing regular file, for reading
+// A new file for writing, with these permission bits (less the umask).
+Fd createFileAt(Fd dir, const std::string& name, unsigned mode);
+// An existing file, for reading.
+Fd openFileAt(Fd dir, const std::string& name);
 bool symlinkAt(const std::string& target, Fd dir, const std::string& name);
 bool hardLinkAt(Fd fromDir, const std::string& from, Fd dir, const std::string& name);
 bool renameAt(Fd dir, const std::string& from, const std::string& to);
@@ -60,13 +62,13 @@ bool removeAt(Fd dir, const std::string& name);
 // The identity of what the name holds (a link itself, not what it points to).
 bool identityAt(Fd dir, const std::string& name, FileId& id);
 bool identity(Fd fd, FileId& id);
+// The identity of what the path names, links followed.
+bool identityOf(const std::string& path, FileId& id);
 
 // Access and modification times.
 void setTimes(Fd fd, const Time& access, const Time& modification);
 // Permission bits (0777 at most).
 void setPermissions(Fd fd, unsigned mode);
-// Takes the write permission away from everyone.
-void dropWritePermission(Fd fd);
 // The process's file mode creation mask, read without changing it where the system allows.
 unsigned readUmask();
 unsigned long processId();

@@ -98,8 +98,8 @@ Fd openDirectoryAt(Fd dir, const std::string& name) { return ::openat(dir, name.
 
 bool makeDirectoryAt(Fd dir, const std::string& name) { return ::mkdirat(dir, name.c_str(), 0777) == 0; }
 
-Fd createFileAt(Fd dir, const std::string& name) {
-    return ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+Fd createFileAt(Fd dir, const std::string& name, unsigned mode) {
+    return ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
 }
 
 Fd openFileAt(Fd dir, const std::string& name) {
@@ -135,17 +135,19 @@ bool identity(Fd fd, FileId& id) {
     return true;
 }
 
+bool identityOf(const std::string& path, FileId& id) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    id = idOf(st);
+    return true;
+}
+
 void setTimes(Fd fd, const Time& access, const Time& modification) {
     const timespec times[2] = {toTimespec(access), toTimespec(modification)};
     ::futimens(fd, times);
 }
 
 void setPermissions(Fd fd, unsigned mode) { ::fchmod(fd, static_cast<mode_t>(mode & 0777)); }
-
-void dropWritePermission(Fd fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) ::fchmod(fd, st.st_mode & 0555);
-}
 
 unsigned readUmask() {
     // Linux 4.7 and later show the mask in /proc/self/status without touching it; setting it to

@@ -1,9 +1,12 @@
 // The directories that extracted entries go to, kept open from one entry to the next: the
-// destination itself and the last directory below it.
+// destination itself and every level of the last directory below it, so that the next entry in
+// the same directory, or in a sibling or a parent of it, opens at most what differs.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "os.h"
 
 namespace unrar {
 
@@ -24,12 +27,14 @@ public:
     static int openChain(int from, const std::vector<std::string>& dirs, bool create);
 
 private:
-    void forgetBelow();
+    // Closes the kept levels from `depth` down.
+    void keepLevels(std::size_t depth);
 
     std::string rootPath_;
     int rootFd_ = -1;
-    std::vector<std::string> lastDirs_;
-    int lastFd_ = -1;
+    os::FileId rootId_;
+    std::vector<std::string> names_;  // the last directory's levels below the root
+    std::vector<int> fds_;            // and their descriptors, fds_[i] for names_[0..i]
 };
 
 }  // namespace unrar

@@ -21,15 +21,18 @@ os::Time timeOf(const EntryTime& t) { return os::Time{t.present, t.seconds, t.na
 
 void restoreTimes(int fd, const Entry& e) { os::setTimes(fd, timeOf(e.atime.present ? e.atime : e.mtime), timeOf(e.mtime)); }
 
-// Permission bits only, less the umask: set-uid, set-gid and sticky are never restored.
-void restoreMode(int fd, const Entry& e, bool directory, unsigned umask) {
-    if (e.unixMode()) {
-        unsigned mode = (e.attributes & 0777) & ~umask;
-        if (directory) mode |= 0700;  // the entries below it still have to be made
-        os::setPermissions(fd, mode);
-    } else if (!directory && (e.attributes & 0x01)) {
-        os::dropWritePermission(fd);
-    }
+// A file's permission bits, made at its creation (which applies the umask): set-uid, set-gid and
+// sticky are never restored; without Unix permissions the read-only attribute takes the write bits.
+unsigned fileMode(const Entry& e) {
+    if (e.unixMode()) return e.attributes & 0777;
+    return (e.attributes & 0x01) ? 0444 : 0666;
+}
+
+// A directory's permission bits, less the umask: it may exist already, so they are set, not made.
+void restoreDirectoryMode(int fd, const Entry& e, unsigned umask) {
+    if (!e.unixMode()) return;
+    // The owner keeps full access: the entries below it still have to be made.
+    os::setPermissions(fd, ((e.attributes & 0777) & ~umask) | 0700);
 }
 
 }  // namespace
@@ -83,16 +86,27 @@ Status OutputPlace::renameIntoPlace() {
     return Fault::None;
 }
 
-Status OutputPlace::openTemp() {
-    return createTemp([this](const char* name) {
-        fd_ = os::createFileAt(dirFd_, name);
+Status OutputPlace::openTemp(unsigned mode) {
+    return createTemp([this, mode](const char* name) {
+        fd_ = os::createFileAt(dirFd_, name, mode);
         return fd_ >= 0;
     });
 }
 
+Status OutputPlace::openFile(const Entry& e) {
+    unsigned mode = fileMode(e);
+    // The name, when nothing has it: one call instead of a temporary name and a rename. Anything
+    // there (a link included, which O_EXCL never follows) is replaced only on commit.
+    fd_ = os::createFileAt(dirFd_, leaf_, mode);
+    if (fd_ >= 0) {
+        created_ = true;
+        return Fault::None;
+    }
+    if (os::lastError() != os::Error::Exists) return Fault::Create;
+    return openTemp(mode);
+}
 
 Status OutputPlace::commit(const Entry& e) {
-    restoreMode(fd_, e, false, shared_.umask.get());
     restoreTimes(fd_, e);
     os::FileId st;
     bool identified = os::identity(fd_, st);
@@ -102,7 +116,8 @@ Status OutputPlace::commit(const Entry& e) {
         discard();
         return Fault::Write;
     }
-    Status rc = renameIntoPlace();
+    Status rc = created_ ? Fault::None : renameIntoPlace();
+    created_ = false;
     if (rc == Fault::None && identified) shared_.written.add(st);
     return rc;
 }
@@ -112,13 +127,15 @@ void OutputPlace::discard() {
     fd_ = -1;
     if (!temp_.empty() && dirFd_ >= 0) os::removeAt(dirFd_, temp_);
     temp_.clear();
+    if (created_) os::removeAt(dirFd_, leaf_);
+    created_ = false;
 }
 
 Status OutputPlace::makeDirectory(const Entry& e) {
     if (!os::makeDirectoryAt(dirFd_, leaf_) && os::lastError() != os::Error::Exists) return Fault::Create;
     int fd = os::openDirectoryAt(dirFd_, leaf_);
     if (fd < 0) return Fault::Create;
-    restoreMode(fd, e, true, shared_.umask.get());
+    restoreDirectoryMode(fd, e, shared_.umask.get());
     restoreTimes(fd, e);
     os::close(fd);
     return Fault::None;
@@ -176,7 +193,7 @@ Status OutputPlace::copyFrom(int srcDir, const std::string& leaf, const Entry& e
     int in = os::openFileAt(srcDir, leaf);
     if (in < 0) return Fault::Create;
     Status rc = Fault::Create;
-    if (os::identity(in, st) && shared_.written.holds(st) && openTemp() == Fault::None) {
+    if (os::identity(in, st) && shared_.written.holds(st) && openFile(e) == Fault::None) {
         char buf[1 << 16];
         long n;
         rc = Fault::None;

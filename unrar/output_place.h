@@ -1,6 +1,8 @@
 // The place of one entry on disk: below the destination directory without following links, or
-// exactly the file that the caller named. A file's bytes go to a temporary file beside it that
-// is renamed into place only on commit(); anything else leaves the place as it was.
+// exactly the file that the caller named. A file's bytes go straight to its name when this entry
+// creates it, and are removed again on failure; when something is already there they go to a
+// temporary file beside it that is renamed into place only on commit(). Either way a failed
+// entry leaves the place as it was.
 #pragma once
 
 #include <string>
@@ -32,9 +34,10 @@ public:
     // directory), with its parent directories made. Fault::None or Fault::Create.
     Status locate(const char* destPath, const char* destName, const std::string& entryName);
 
-    Status openTemp();  // Fault::None or Fault::Create
+    // Opens the file for the entry's bytes, with its permissions. Fault::None or Fault::Create.
+    Status openFile(const Entry& entry);
     int fd() const { return fd_; }
-    // Restores the entry's permissions and times and renames the file into place.
+    // Restores the entry's times and puts the file in place.
     Status commit(const Entry& entry);
     void discard();
 
@@ -50,6 +53,7 @@ private:
     template <class Make>
     Status createTemp(Make make);
     Status renameIntoPlace();
+    Status openTemp(unsigned mode);
     Status copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
     Status hardLink(int srcDir, const std::string& leaf);
 
@@ -62,6 +66,7 @@ private:
     bool exact_ = false;
     std::string leaf_;
     std::string temp_;
+    bool created_ = false;  // leaf_ was made by this entry: removed unless committed
     int fd_ = -1;
 };
 

@@ -355,7 +355,7 @@ Status Session::extractOrTest(bool extract, const char* destPath, const char* de
 
     Status rc;
     if (extract) {
-        rc = place.openTemp();
+        rc = place.openFile(e);
         if (!rc.ok()) return fail(rc);
     }
     // A split entry's checksum kind is known only from its last part.
