@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "comment.h"
-#include "entry_output.h"
 #include "entry_names.h"
+#include "entry_output.h"
 #include "output_place.h"
 
 namespace unrar {
@@ -18,7 +18,8 @@ constexpr std::uint64_t kMaxLinkTarget = 4096;
 // Packed data of one service header that lies wholly in the open volume.
 class VolumeSlice : public PackedInput {
 public:
-    VolumeSlice(const VolumeFile& file, std::uint64_t pos, std::uint64_t size) : file_(file), pos_(pos), left_(size) {}
+    VolumeSlice(const VolumeFile& file, std::uint64_t pos, std::uint64_t size)
+        : file_(file), pos_(pos), left_(size) {}
     std::size_t read(std::uint8_t* dst, std::size_t n) override {
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
         std::size_t got = file_.read(pos_, dst, want);
@@ -101,8 +102,8 @@ bool Session::readArchiveComment(RAROpenArchiveData& data) {
         // RAR 3.x and 5.0 keep the archive comment in a service header before the first entry.
         std::uint64_t start = volumes_.position();
         Block b;
-        while (volumes_.readBlock(b) == ERAR_SUCCESS && b.kind != BlockKind::File && b.kind != BlockKind::End &&
-               b.kind != BlockKind::Encryption) {
+        while (volumes_.readBlock(b) == ERAR_SUCCESS && b.kind != BlockKind::File &&
+               b.kind != BlockKind::End && b.kind != BlockKind::Encryption) {
             if (b.kind == BlockKind::Service && b.entry.name == "CMT") {
                 found = true;
                 if (toBuffer) r = readServiceComment(volumes_.file(), b, data.CmtBuf, data.CmtBufSize);
@@ -312,7 +313,8 @@ int Session::verify(EntryOutput& out) {
 }
 
 bool Session::decodesWhenSkipped(const Entry& e) {
-    if (openMode_ != RAR_OM_EXTRACT || !volumes_.solid() || e.stored() || e.directory || e.splitBefore) return false;
+    if (openMode_ != RAR_OM_EXTRACT || !volumes_.solid() || e.stored() || e.directory || e.splitBefore)
+        return false;
     // Without a password the state cannot be kept; the entries after it report bad data.
     if (e.encrypted && password_.empty()) return false;
     int error = 0;
@@ -322,7 +324,8 @@ bool Session::decodesWhenSkipped(const Entry& e) {
 int Session::processFile(int operation, const char* destPath, const char* destName) {
     if (!haveEntry_ || entryDone_) return ERAR_UNKNOWN;
     entryDone_ = true;
-    if (operation == RAR_TEST || operation == RAR_EXTRACT) return extractOrTest(operation == RAR_EXTRACT, destPath, destName);
+    if (operation == RAR_TEST || operation == RAR_EXTRACT)
+        return extractOrTest(operation == RAR_EXTRACT, destPath, destName);
     return skipEntry();
 }
 
@@ -379,7 +382,9 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         if (rc != ERAR_SUCCESS) return fail(rc);
     }
     // A split entry's checksum kind is known only from its last part.
-    EntryOutput out(place.fd(), processData_, true, e.format == 5 && (e.hasHash || e.splitAfter), e.sizeLimit());
+    EntryOutput out(place.fd(), processData_, true, e.format == 5 && (e.hasHash || e.splitAfter),
+                    e.sizeLimit());
+    out.sumBeside(&side_);
     rc = decodeRest(out);
     if (rc == ERAR_SUCCESS) rc = verify(out);
     if (extract) {

@@ -11,6 +11,7 @@
 #include "crypt/secret.h"
 #include "decoder.h"
 #include "output_place.h"
+#include "side_thread.h"
 #include "stored_decoder.h"
 #include "unrar.h"
 #include "volume_set.h"
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<EntryDecryptor> decryptor_;
 
     OutputShared output_;
+    SideThread side_;  // checksums beside the writing of large files
     StoredDecoder stored_;
     std::map<int, std::unique_ptr<Decoder>> decoders_;
 };
