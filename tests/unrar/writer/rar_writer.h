@@ -39,6 +39,10 @@ struct EntryLayout {
     bool blake2 = false;       // RAR 5: BLAKE2sp instead of CRC-32
     std::optional<std::uint64_t> declaredSize{};  // unpacked size to claim (default: data.size())
     int method = 0x30;         // 0x30 stored ... 0x35 (the data is written as given)
+    // Packed data: the checksum of the bytes it unpacks to (default: CRC-32 of data); with
+    // declaredSize, an entry of compressed data.
+    std::optional<std::uint32_t> crc{};
+    unsigned dictionaryBits = 0;  // RAR 5: a dictionary of 128 KiB << dictionaryBits
     int unpackVersion = 29;    // RAR 4 only
     std::uint16_t extraFlags = 0;  // RAR 4: ORed into the file header's flags
 };
