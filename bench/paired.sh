@@ -9,7 +9,8 @@
 # process frees is handed back to the host only after a second or two, and writing into memory
 # that is still being handed back is several times slower, so every command must start alike.
 # Prints a Markdown table: median wall seconds, the ratio of medians against the first command,
-# median CPU seconds (user + system) and the largest peak resident size.
+# median CPU seconds (perf's task-clock: every thread and child, user and system) and the
+# largest peak resident size.
 set -euo pipefail
 RUNS=${RUNS:-7}
 DELAY=${DELAY:-2}
@@ -30,11 +31,12 @@ for round in $(seq "$RUNS"); do
         rm -rf "$OUT" && mkdir -p "$OUT"
         sleep "$DELAY"
         start=$(date +%s%N)
-        /usr/bin/time -f "%U %S %M" -o "$scratch/time" sh -c "${commands[$i]}" >/dev/null 2>"$scratch/err" ||
+        perf stat -x, -e task-clock -o "$scratch/cpu" /usr/bin/time -f "%M" -o "$scratch/time" \
+            sh -c "${commands[$i]}" >/dev/null 2>"$scratch/err" ||
             { echo "${names[$i]} failed in round $round:" >&2; cat "$scratch/err" >&2; exit 1; }
         end=$(date +%s%N)
-        read -r user sys peak <"$scratch/time"
-        echo "$(( (end - start) / 1000 )) $user $sys $peak" >>"$scratch/$i"
+        cpu=$(awk -F, '$3 == "task-clock" { print $1 }' "$scratch/cpu")
+        echo "$(( (end - start) / 1000 )) $cpu $(cat "$scratch/time")" >>"$scratch/$i"
     done
 done
 
@@ -45,8 +47,8 @@ echo "|---|---:|---:|---:|---:|"
 first=""
 for i in "${!commands[@]}"; do
     wall=$(awk '{ printf "%.3f\n", $1 / 1e6 }' "$scratch/$i" | median)
-    cpu=$(awk '{ printf "%.3f\n", $2 + $3 }' "$scratch/$i" | median)
-    peak=$(awk 'BEGIN { m = 0 } { if ($4 > m) m = $4 } END { printf "%.1f", m / 1024 }' "$scratch/$i")
+    cpu=$(awk '{ printf "%.3f\n", $2 / 1000 }' "$scratch/$i" | median)
+    peak=$(awk 'BEGIN { m = 0 } { if ($3 > m) m = $3 } END { printf "%.1f", m / 1024 }' "$scratch/$i")
     [ -n "$first" ] || first=$wall
     ratio=$(awk -v a="$wall" -v b="$first" 'BEGIN { printf "%.2f", a / b }')
     printf '| %s | %.3f | %s | %.3f | %s |\n' "${names[$i]}" "$wall" "$ratio" "$cpu" "$peak"
