@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -23,76 +24,68 @@ public:
     // the source lies in the ring. Byte order matters where the two overlap: a short distance
     // repeats a pattern.
     void copyMatch(std::uint64_t pos, std::size_t length, std::size_t distance) {
-        std::uint8_t* w = bytes_.get();
-        const std::size_t m = size_ - 1;
-        const std::size_t d = static_cast<std::size_t>(pos) & m;
-        const std::size_t s = (static_cast<std::size_t>(pos) - distance) & m;
-        if (d + length > size_ || s + length > size_) {
-            // Across the ring's end: rare.
-            for (std::size_t i = 0; i < length; ++i) w[(d + i) & m] = w[(s + i) & m];
-            return;
-        }
-        std::uint8_t* dst = w + d;
-        const std::uint8_t* src = w + s;
-        // Until the ring first fills, nothing after the match is live: steps may overshoot.
-        const bool spare = pos + length + kSlack <= size_;
-        if (s > d || distance >= length) {
-            // No byte of the source is made by this copy.
-            if (length >= kLongCopy) {
-                std::memmove(dst, src, length);
-            } else {
-                copySteps<32>(dst, src, length, spare);
-            }
-        } else if (distance >= 32) {
-            copySteps<32>(dst, src, length, spare);
-        } else if (distance >= 16) {
-            copySteps<16>(dst, src, length, spare);
-        } else if (distance >= 8) {
-            copySteps<8>(dst, src, length, spare);
-        } else if (distance == 1) {
-            std::memset(dst, *src, length);
-        } else {
-            // The pattern repeats every `distance` bytes, so also every `stride`: once that many
-            // are in place, whole steps can follow.
-            std::size_t stride = (16 + distance - 1) / distance * distance;
-            std::size_t i = 0;
-            for (; i < length && i < stride; ++i) dst[i] = src[i];
-            if (i < length) copySteps<16>(dst + i, dst + i - stride, length - i, spare);
-        }
+        const std::size_t d = static_cast<std::size_t>(pos) & (size_ - 1);
+        if (!copyNear(bytes_.get(), size_, d, length, distance))
+            copyOther(d, (static_cast<std::size_t>(pos) - distance) & (size_ - 1), length, distance);
     }
+
+    // The common case of copyMatch, for a loop that keeps the ring's address and size at hand:
+    // a short match whose source lies whole before it, to ring offset d. False for any other.
+    static bool copyNear(std::uint8_t* ring, std::size_t size, std::size_t d, std::size_t length,
+                         std::size_t distance) {
+        if (length > 32 || length > distance || distance > d || d + length > size) return false;
+        copyShort(ring + d, ring + d - distance, length);
+        return true;
+    }
+
+    // Every other copy, to ring offset d from ring offset s.
+    void copyOther(std::size_t d, std::size_t s, std::size_t length, std::size_t distance);
 
 private:
-    static constexpr std::size_t kSlack = 32;
-    // From here on, the library's copy beats steps.
-    static constexpr std::size_t kLongCopy = 128;
-
-    // Copies in steps of N bytes, each read whole before it is written, so a source at least N
-    // bytes behind (or anywhere ahead) gives the bytes one-by-one copying would. spare: the last
-    // step may write up to N - 1 bytes past the end.
     template <std::size_t N>
-    static void copySteps(std::uint8_t* dst, const std::uint8_t* src, std::size_t length, bool spare) {
-        std::uint8_t step[N];
-        std::size_t i = 0;
-        for (; i + N <= length; i += N) {
-            std::memcpy(step, src + i, N);
-            std::memcpy(dst + i, step, N);
-        }
-        if (i == length) return;
-        if (spare) {
-            std::memcpy(step, src + i, N);
-            std::memcpy(dst + i, step, N);
-            return;
-        }
-        if constexpr (N > 8) {
-            for (; i + 8 <= length; i += 8) {
-                std::memcpy(step, src + i, 8);
-                std::memcpy(dst + i, step, 8);
-            }
-        }
-        for (; i < length; ++i) dst[i] = src[i];
+    struct Chunk {
+        std::uint8_t bytes[N];
+    };
+    template <std::size_t N>
+    static Chunk<N> load(const std::uint8_t* p) {
+        Chunk<N> c;
+        std::memcpy(c.bytes, p, N);
+        return c;
+    }
+    template <std::size_t N>
+    static void store(std::uint8_t* p, const Chunk<N>& c) {
+        std::memcpy(p, c.bytes, N);
     }
 
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    // 1 to 32 bytes as two moves that may overlap, both read before either is written.
+    static void copyShort(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+        if (n >= 16) {
+            auto a = load<16>(src), b = load<16>(src + n - 16);
+            store(dst, a);
+            store(dst + n - 16, b);
+        } else if (n >= 8) {
+            auto a = load<8>(src), b = load<8>(src + n - 8);
+            store(dst, a);
+            store(dst + n - 8, b);
+        } else if (n >= 4) {
+            auto a = load<4>(src), b = load<4>(src + n - 4);
+            store(dst, a);
+            store(dst + n - 4, b);
+        } else if (n >= 2) {
+            auto a = load<2>(src), b = load<2>(src + n - 2);
+            store(dst, a);
+            store(dst + n - 2, b);
+        } else if (n == 1) {
+            *dst = *src;
+        }
+    }
+
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    using Bytes = std::unique_ptr<std::uint8_t, Free>;
+
+    Bytes bytes_;
     std::size_t size_ = 0;
 };
 
