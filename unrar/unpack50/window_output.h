@@ -1,0 +1,117 @@
+// The unpacking side of RAR 5.0: literals and matches go into the window, and the window goes to
+// the output as it fills, through the filters that cover parts of it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "decoder.h"
+#include "filters.h"
+#include "symbols.h"
+#include "window.h"
+
+namespace unrar::rar50 {
+
+class WindowOutput {
+public:
+    // Starts an entry; restart: a new stream instead of the solid continuation of the last one.
+    // NoMemory when the window cannot grow to what the entry needs.
+    Result begin(const EntryParams& entry, bool restart, UnpackedOutput& out);
+    // After the last block, with the stream at pos: hands on what is left and checks that the
+    // entry came out whole.
+    Result finish(std::uint64_t pos);
+
+    // The slow paths of WindowSink, with the stream at pos.
+    // Hands on every byte made so far (none when overrun: they came from past the data).
+    Result flush(std::uint64_t pos, bool overrun);
+    Result addFilter(std::uint64_t pos, const FilterRecord& f);
+
+private:
+    friend class WindowSink;
+
+    Result handOn();
+    Result writeWindow(std::uint64_t from, std::uint64_t to);
+
+    // Carried from entry to entry of a solid stream.
+    Window window_;
+    std::uint64_t pos_ = 0;        // bytes produced since the stream began
+    std::uint64_t flushed_ = 0;    // bytes handed on (written, or held for a filter)
+    std::uint64_t validFrom_ = 0;  // first stream position the ring still holds, when it grew
+
+    // The current entry.
+    UnpackedOutput* out_ = nullptr;
+    std::uint64_t entryStart_ = 0;
+    std::uint64_t entryEnd_ = 0;
+    std::uint64_t flushAt_ = 0;
+    std::size_t flushChunk_ = 0;
+    std::deque<Filter> filters_;  // waiting for their data, in stream order
+    std::uint64_t filtersEnd_ = 0;
+    std::vector<std::uint8_t> filterData_;
+    std::vector<std::uint8_t> filterScratch_;
+};
+
+// The window's hot path as a symbol sink: a copy a loop can keep in registers. Its position is
+// the stream's while it works; finish() takes it back.
+class WindowSink {
+public:
+    explicit WindowSink(WindowOutput& w)
+        : w_(&w),
+          win_(w.window_.data()),
+          mask_(w.window_.mask()),
+          size_(w.window_.size()),
+          pos_(w.pos_),
+          end_(w.entryEnd_),
+          flushAt_(w.flushAt_),
+          validFrom_(w.validFrom_) {}
+
+    std::uint64_t pos() const { return pos_; }
+
+    Result symbol(const BitReader& br) { return pos_ < flushAt_ ? Result::Ok : flush(br.overrun()); }
+
+    Result literal(std::uint8_t b) {
+        if (pos_ >= end_) return Result::BadData;
+        win_[pos_++ & mask_] = b;
+        return Result::Ok;
+    }
+
+    Result match(std::uint32_t length, std::uint64_t distance) {
+        if (distance - 1 >= std::min(pos_ - validFrom_, size_) || length > end_ - pos_) return Result::BadData;
+        const std::size_t d = static_cast<std::size_t>(pos_) & mask_;
+        const auto far = static_cast<std::size_t>(distance);
+        if (!Window::copyNear(win_, static_cast<std::size_t>(size_), d, length, far))
+            w_->window_.copyOther(d, (static_cast<std::size_t>(pos_) - far) & mask_, length, far);
+        pos_ += length;
+        return Result::Ok;
+    }
+
+    Result filter(const FilterRecord& f) {
+        Result r = w_->addFilter(pos_, f);
+        flushAt_ = w_->flushAt_;
+        return r;
+    }
+
+    void none() {}
+
+    Result finish() { return w_->finish(pos_); }
+
+private:
+    Result flush(bool overrun) {
+        Result r = w_->flush(pos_, overrun);
+        flushAt_ = w_->flushAt_;
+        return r;
+    }
+
+    WindowOutput* w_;
+    std::uint8_t* win_;
+    std::size_t mask_;
+    std::uint64_t size_;
+    std::uint64_t pos_;
+    std::uint64_t end_;
+    std::uint64_t flushAt_;
+    std::uint64_t validFrom_;
+};
+
+}  // namespace unrar::rar50
