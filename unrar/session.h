@@ -45,6 +45,7 @@ private:
     int decodeRest(EntryOutput& out);
     int continuePart();
     std::size_t readPacked(std::uint8_t* dst, std::size_t n);
+    std::uint64_t readableAhead() const;
     Decoder* decoderFor(const Entry& entry, int& error);
     int decode(const Entry& entry, EntryOutput& out);
     int verify(EntryOutput& out);

@@ -1,11 +1,13 @@
-// rarx l|t|x [-p [password]] ARCHIVE [DIR]: lists, tests or extracts an archive through the
-// library's C API. One line per entry on stdout, errors on stderr; the exit status is 0 when
+// rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR]: lists, tests or extracts an archive through
+// the library's C API. One line per entry on stdout, errors on stderr; the exit status is 0 when
 // everything succeeded, else the library code of the first failure (2 for a usage error).
+// -mt N: the threads the library may decode with (its ZANDRI_UNRAR_THREADS setting).
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ const char* errorText(int code) {
 }
 
 int usage() {
-    std::fputs("usage: rarx l|t|x [-p [password]] ARCHIVE [DIR]\n", stderr);
+    std::fputs("usage: rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR]\n", stderr);
     return 2;
 }
 
@@ -54,6 +56,13 @@ std::string promptPassword() {
     std::fputc('\n', tty ? tty : stderr);
     if (tty) std::fclose(tty);
     return password;
+}
+
+// A thread count: 1 to 64.
+bool threadCount(const char* s) {
+    char* end = nullptr;
+    long n = std::strtol(s, &end, 10);
+    return end != s && *end == '\0' && n >= 1 && n <= 64;
 }
 
 bool isFile(const char* path) {
@@ -80,6 +89,10 @@ int main(int argc, char** argv) {
             } else {
                 password = promptPassword();
             }
+        } else if (std::strncmp(argv[i], "-mt", 3) == 0 && positional.empty()) {
+            const char* n = argv[i][3] != '\0' ? argv[i] + 3 : i + 1 < argc ? argv[++i] : "";
+            if (!threadCount(n)) return usage();
+            setenv("ZANDRI_UNRAR_THREADS", n, 1);
         } else {
             positional.push_back(argv[i]);
         }

@@ -27,6 +27,9 @@ struct SymbolState {
     int distanceCodes = kDistanceCodes;
     std::array<std::uint64_t, 4> oldDistances{};
     std::uint32_t lastLength = 0;
+    // Inside a block's symbols, where each read and each fault belongs to a symbol that has
+    // begun; outside, among block headers and tables.
+    bool inSymbols = false;
 
     void reset(int algorithmVersion) {
         tablesRead = false;
@@ -100,9 +103,13 @@ Result readBlock(BitReader& br, SymbolState& state, std::uint64_t blockEnd, Sink
         state.lastLength = lastLength;
         return r;
     };
+    state.inSymbols = true;
     for (;;) {
         std::uint64_t bit = br.position();
-        if (bit >= blockEnd) return leave(bit == blockEnd ? Result::Ok : Result::BadData);
+        if (bit >= blockEnd) {
+            state.inSymbols = false;
+            return leave(bit == blockEnd ? Result::Ok : Result::BadData);
+        }
         if (Result r = sink.symbol(br); r != Result::Ok) return leave(r);
 
         int sym = tables.main.decode(br);
@@ -166,6 +173,7 @@ Result readBlock(BitReader& br, SymbolState& state, std::uint64_t blockEnd, Sink
 // what they made), else the first fault. An entry with nothing to produce may come without data.
 template <class Sink>
 Result readBlocks(BitReader& br, SymbolState& s, Sink& sink, bool emptyEntry) {
+    s.inSymbols = false;
     for (bool first = true;; first = false) {
         BlockHeader header;
         bool good = readBlockHeader(br, header);

@@ -1,9 +1,12 @@
 // The RAR 5.0 decompressor: LZ matches over a sliding dictionary, coded with four Huffman tables
-// that blocks may replace, and filters that undo the packer's transforms on the output.
+// that blocks may replace, and filters that undo the packer's transforms on the output. Large
+// entries may read their symbols on a second thread (pipeline.h).
 #include <memory>
+#include <new>
 
 #include "bitreader.h"
 #include "decoder.h"
+#include "pipeline.h"
 #include "symbols.h"
 #include "window_output.h"
 
@@ -12,16 +15,23 @@ namespace rar50 {
 namespace {
 
 constexpr std::uint64_t kMaxDictionary = std::uint64_t{1} << 32;
+// Smaller entries are over before a second thread would pay for itself.
+constexpr std::uint64_t kMinThreadedEntry = std::uint64_t{1} << 20;
 
 class Rar50Decoder final : public Decoder {
 public:
+    explicit Rar50Decoder(int threads) : threads_(threads) {}
     Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
 
 private:
+    bool twoThreads(PackedInput& in, const EntryParams& entry);
+
+    int threads_;
     SymbolState symbols_;
     WindowOutput window_;
     bool started_ = false;
     bool broken_ = false;  // the last entry failed: a solid successor cannot be decoded
+    std::unique_ptr<Pipeline> pipeline_;  // made for the first entry that uses it
 };
 
 Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
@@ -35,16 +45,35 @@ Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     if (Result r = window_.begin(entry, restart, out); r != Result::Ok) return r;
 
     WindowSink sink(window_);
-    auto br = std::make_unique<BitReader>(in);
-    Result r = readBlocks(*br, symbols_, sink, entry.unpackedSize == 0);
-    if (r == Result::Ok) r = sink.finish();
-    if (r == Result::Ok) broken_ = false;
-    return r;
+    const bool empty = entry.unpackedSize == 0;
+    std::optional<Result> r;
+    if (twoThreads(in, entry)) r = pipeline_->decode(in, symbols_, sink, empty);
+    if (!r) {
+        auto br = std::make_unique<BitReader>(in);
+        r = readBlocks(*br, symbols_, sink, empty);
+        if (*r == Result::Ok) r = sink.finish();
+    }
+    if (*r == Result::Ok) broken_ = false;
+    return *r;
+}
+
+bool Rar50Decoder::twoThreads(PackedInput& in, const EntryParams& entry) {
+    int threads = entry.threads > 0 ? entry.threads : threads_;
+    // An input that cannot be read ahead would keep the threads waiting on each other.
+    if (threads < 2 || entry.unpackedSize < kMinThreadedEntry || in.readableAhead() == 0) return false;
+    if (!pipeline_) {
+        try {
+            pipeline_ = std::make_unique<Pipeline>();
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 }  // namespace rar50
 
-std::unique_ptr<Decoder> makeRar50Decoder() { return std::make_unique<rar50::Rar50Decoder>(); }
+std::unique_ptr<Decoder> makeRar50Decoder() { return std::make_unique<rar50::Rar50Decoder>(decoderThreads()); }
 
 }  // namespace unrar

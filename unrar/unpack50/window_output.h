@@ -70,10 +70,27 @@ public:
     std::uint64_t pos() const { return pos_; }
 
     Result symbol(const BitReader& br) { return pos_ < flushAt_ ? Result::Ok : flush(br.overrun()); }
+    // The same check for a symbol read elsewhere, that knew whether its reader had run past the data.
+    Result symbol(bool overrun) { return pos_ < flushAt_ ? Result::Ok : flush(overrun); }
 
     Result literal(std::uint8_t b) {
         if (pos_ >= end_) return Result::BadData;
         win_[pos_++ & mask_] = b;
+        return Result::Ok;
+    }
+
+    // n literal symbols at once.
+    Result literals(const std::uint8_t* p, std::size_t n, bool overrun) {
+        while (n > 0) {
+            if (Result r = symbol(overrun); r != Result::Ok) return r;
+            if (pos_ >= end_) return Result::BadData;
+            std::size_t at = static_cast<std::size_t>(pos_) & mask_;
+            auto take = static_cast<std::size_t>(std::min<std::uint64_t>({n, flushAt_ - pos_, end_ - pos_, size_ - at}));
+            std::memcpy(win_ + at, p, take);
+            p += take;
+            n -= take;
+            pos_ += take;
+        }
         return Result::Ok;
     }
 
@@ -94,6 +111,11 @@ public:
     }
 
     void none() {}
+
+    // Starts fetching the source of a match that will begin at stream position `at`.
+    void prefetch(std::uint64_t at, std::uint64_t distance) const {
+        __builtin_prefetch(win_ + (static_cast<std::size_t>(at - distance) & mask_));
+    }
 
     Result finish() { return w_->finish(pos_); }
 
