@@ -19,21 +19,17 @@ FilterRecord Recorder::unpackFilter(std::uint64_t v) {
 
 static_assert(kMaxFilterLength < (1u << 23));
 
-Result Recorder::overrun() {
-    overrunSent_ = true;
-    return put(Special::Overrun, 0) ? Result::Ok : Result::Aborted;
-}
-
-void Recorder::end(Result r, bool inSymbol) {
-    bool recorded = r == Result::Ok ? put(Special::End, 0)
-                                    : put(Special::Fault, static_cast<std::uint64_t>(r) | (inSymbol ? kAfterSymbol : 0));
-    if (recorded) publish();
-}
-
-bool Recorder::put(Special what, std::uint64_t value) {
-    if (cmd_ == cmdEnd_ && !next()) return false;
-    *cmd_++ = Command{run_, kSpecial | static_cast<std::uint32_t>(what), value};
-    run_ = 0;
+bool Recorder::resume() {
+    if (batch_) return true;
+    batch_ = exchange_.acquire();
+    if (!batch_) {
+        park();
+        return false;
+    }
+    cmd_ = batch_->commands.get();
+    cmdEnd_ = cmd_ + Batch::kCommands - 1;
+    lit_ = batch_->literals.get();
+    litEnd_ = lit_ + Batch::kLiterals;
     return true;
 }
 
@@ -47,19 +43,19 @@ void Recorder::publish() {
     batch_->literalCount = static_cast<std::size_t>(lit_ - batch_->literals.get());
     exchange_.publish(batch_);
     batch_ = nullptr;
-    cmd_ = cmdEnd_ = nullptr;
-    lit_ = litEnd_ = nullptr;
+    park();
 }
 
-bool Recorder::next() {
+void Recorder::park() {
+    cmd_ = spareCommand_;
+    cmdEnd_ = cmd_ + 1;
+    lit_ = spareLiteral_;
+    litEnd_ = lit_ + 1;
+}
+
+Result Recorder::next() {
     publish();
-    batch_ = exchange_.acquire();
-    if (!batch_) return false;
-    cmd_ = batch_->commands.get();
-    cmdEnd_ = cmd_ + Batch::kCommands - 1;
-    lit_ = batch_->literals.get();
-    litEnd_ = lit_ + Batch::kLiterals;
-    return true;
+    return resume() ? Result::Ok : Result::Aborted;
 }
 
 namespace {
@@ -68,62 +64,77 @@ namespace {
 // in a large window most sources are far from the cache.
 constexpr std::size_t kFetchAhead = 16;
 
-std::optional<Result> replayInto(const Batch& batch, WindowSink& sink, bool& overrun) {
-    const auto* lit = reinterpret_cast<const std::uint8_t*>(batch.literals.get());
-    const Command* end = batch.commands.get() + batch.commandCount;
-    const Command* ahead = batch.commands.get();
+Replayed replayInto(const Batch& batch, ReplayCursor& at, WindowSink& sink, bool& overrun) {
+    const auto* lit = reinterpret_cast<const std::uint8_t*>(batch.literals.get()) + at.literal;
+    const Command* const first = batch.commands.get() + at.command;
+    const Command* const end = batch.commands.get() + batch.commandCount;
+    const Command* ahead = first;
     std::uint64_t aheadPos = sink.pos();
     auto fetchNext = [&] {
         aheadPos += ahead->literals;
         if (ahead->length < kSpecial) {
-            sink.prefetch(aheadPos, ahead->distance);
+            // A repeat's distance is known only when its turn comes.
+            if (!(ahead->distance & kRepeat)) sink.prefetch(aheadPos, ahead->distance);
             aheadPos += ahead->length;
+        } else if (ahead->length == (kSpecial | static_cast<std::uint32_t>(Special::Elsewhere))) {
+            ahead = end;  // positions after it are not known here
+            return;
         }
         ++ahead;
     };
-    while (ahead != end && ahead - batch.commands.get() < static_cast<std::ptrdiff_t>(kFetchAhead)) fetchNext();
-    for (const Command* c = batch.commands.get(); c != end; ++c) {
+    while (ahead != end && ahead - first < static_cast<std::ptrdiff_t>(kFetchAhead)) fetchNext();
+    auto stop = [&](const Command* c, Replayed r) {
+        at.command = static_cast<std::size_t>(c - batch.commands.get());
+        at.literal = static_cast<std::size_t>(lit - reinterpret_cast<const std::uint8_t*>(batch.literals.get()));
+        return r;
+    };
+    for (const Command* c = first; c != end; ++c) {
         if (ahead != end) fetchNext();
         if (c->literals != 0) {
-            if (Result r = sink.literals(lit, c->literals, overrun); r != Result::Ok) return r;
+            if (Result r = sink.literals(lit, c->literals, overrun); r != Result::Ok) return stop(c, {r});
             lit += c->literals;
         }
         if (c->length < kSpecial) {
-            if (Result r = sink.symbol(overrun); r != Result::Ok) return r;
-            if (Result r = sink.match(c->length, c->distance); r != Result::Ok) return r;
+            if (Result r = sink.symbol(overrun); r != Result::Ok) return stop(c, {r});
+            Result r = c->distance & kRepeat ? sink.repeat(static_cast<int>(c->distance & 3), c->length)
+                                             : sink.match(c->length, c->distance);
+            if (r != Result::Ok) return stop(c, {r});
             continue;
         }
         switch (static_cast<Special>(c->length & ~kSpecial)) {
             case Special::Literals:
                 break;
-            case Special::Nothing:
-                if (Result r = sink.symbol(overrun); r != Result::Ok) return r;
+            case Special::RepeatLast:
+                if (Result r = sink.symbol(overrun); r != Result::Ok) return stop(c, {r});
+                if (Result r = sink.repeatLast(c->distance != 0); r != Result::Ok) return stop(c, {r});
                 break;
             case Special::Filter:
-                if (Result r = sink.symbol(overrun); r != Result::Ok) return r;
-                if (Result r = sink.filter(Recorder::unpackFilter(c->distance)); r != Result::Ok) return r;
+                if (Result r = sink.symbol(overrun); r != Result::Ok) return stop(c, {r});
+                if (Result r = sink.filter(Recorder::unpackFilter(c->distance)); r != Result::Ok) return stop(c, {r});
                 break;
             case Special::Overrun:
                 overrun = true;
                 break;
             case Special::Fault:
                 if (c->distance & kAfterSymbol) {
-                    if (Result r = sink.symbol(overrun); r != Result::Ok) return r;
+                    if (Result r = sink.symbol(overrun); r != Result::Ok) return stop(c, {r});
                 }
-                return static_cast<Result>(c->distance & 0xFF);
+                return stop(c, {static_cast<Result>(c->distance & 0xFF)});
             case Special::End:
-                return sink.finish();
+                return stop(c, {sink.finish()});
+            case Special::Elsewhere:
+                return stop(c + 1, {std::nullopt, true});
         }
     }
-    return std::nullopt;
+    return stop(end, {});
 }
 
 }  // namespace
 
-std::optional<Result> replay(const Batch& batch, WindowSink& sink, bool& overrun) {
+Replayed replay(const Batch& batch, ReplayCursor& at, WindowSink& sink, bool& overrun) {
     // A copy the loop can keep in registers.
     WindowSink local = sink;
-    std::optional<Result> r = replayInto(batch, local, overrun);
+    Replayed r = replayInto(batch, at, local, overrun);
     sink = local;
     return r;
 }

@@ -1,7 +1,7 @@
-// RAR 5.0 symbols on their way from the thread that reads them to the one that unpacks them: a
-// batch of commands, each a match or a special record, with the literal symbols before each kept
-// in a byte array of their own. The unpacking side replays a batch into a WindowSink and sees
-// exactly the calls the reader made, in order.
+// RAR 5.0 symbols on their way from a reader to the thread that unpacks them: a batch of
+// commands, each a match or a special record, with the literal symbols before each kept in a
+// byte array of their own. The unpacking side replays a batch into a WindowSink and sees exactly
+// the calls the reader made, in order.
 #pragma once
 
 #include <cstddef>
@@ -18,18 +18,21 @@ namespace unrar::rar50 {
 struct Command {
     std::uint32_t literals;  // literal symbols before this command
     std::uint32_t length;    // of the match, or kSpecial | Special
-    std::uint64_t distance;  // of the match, or what the special record carries
+    std::uint64_t distance;  // of the match, kRepeat | k for the k-th recent distance, or what
+                             // the special record carries
 };
 
 inline constexpr std::uint32_t kSpecial = 0x80000000u;
+inline constexpr std::uint64_t kRepeat = std::uint64_t{1} << 63;
 
 enum class Special : std::uint32_t {
-    Literals,  // only the literals before it
-    Nothing,   // a symbol that made nothing
-    Filter,    // a filter record, packed
-    Overrun,   // from here on the reader is past the end of the data
-    Fault,     // the reader stopped: the Result, and kAfterSymbol when a symbol had begun
-    End,       // the last block is through
+    Literals,    // only the literals before it
+    RepeatLast,  // the last length again; carries whether the reader had run past the data
+    Filter,      // a filter record, packed
+    Overrun,     // from here on the reader is past the end of the data
+    Fault,       // the reader stopped: the Result, and kAfterSymbol when a symbol had begun
+    End,         // the last block is through
+    Elsewhere,   // the symbols of a block read by another reader belong here
 };
 
 inline constexpr std::uint64_t kAfterSymbol = 0x100;
@@ -52,42 +55,48 @@ struct Batch {
 class BatchExchange {
 public:
     virtual ~BatchExchange() = default;
-    // An empty batch to fill; null when the decoding is being stopped.
+    // An empty batch to fill; null when there is none to have now (the recording then stops).
     virtual Batch* acquire() = 0;
     virtual void publish(Batch* batch) = 0;
 };
 
-// Writes the reader's symbols into batches, on the reading thread.
+// Writes a reader's symbols into batches. Each record is written first and the batch handed over
+// once full, so a recording that stops for want of a batch has lost nothing and can go on later.
 class Recorder {
 public:
-    explicit Recorder(BatchExchange& exchange) : exchange_(exchange) {}
+    explicit Recorder(BatchExchange& exchange) : exchange_(exchange) { park(); }
+
+    // Takes a batch to go on with; false when there is none.
+    bool resume();
 
     // Only once the input has ended can the reader run past it.
     Result symbol(const BitReader& br) {
-        if (inputEnded_ && !overrunSent_ && br.overrun()) return overrun();
+        if (inputEnded_ && !overrunSent_ && br.overrun()) return put(Special::Overrun, 0, overrunSent_);
         return Result::Ok;
     }
     Result literal(std::uint8_t b) {
-        if (lit_ == litEnd_ && !next()) return Result::Aborted;
         *lit_++ = Literal{b};
         ++run_;
-        return Result::Ok;
+        return lit_ == litEnd_ ? next() : Result::Ok;
     }
     Result match(std::uint32_t length, std::uint64_t distance) {
-        if (cmd_ == cmdEnd_ && !next()) return Result::Aborted;
         *cmd_++ = Command{run_, length, distance};
         run_ = 0;
-        return Result::Ok;
+        return cmd_ == cmdEnd_ ? next() : Result::Ok;
     }
-    Result filter(const FilterRecord& f) {
-        return put(Special::Filter, packFilter(f)) ? Result::Ok : Result::Aborted;
-    }
-    void none() { put(Special::Nothing, 0); }
+    Result repeat(int k, std::uint32_t length) { return match(length, kRepeat | static_cast<std::uint64_t>(k)); }
+    Result repeatLast(const BitReader& br) { return put(Special::RepeatLast, br.overrun() ? 1 : 0); }
+    Result filter(const FilterRecord& f) { return put(Special::Filter, packFilter(f)); }
+    // The symbols of block number `block` are read elsewhere.
+    Result elsewhere(std::uint64_t block) { return put(Special::Elsewhere, block); }
 
     // The packed input has no more bytes.
     void inputEnded() { inputEnded_ = true; }
-    // The reading ended with r, inside a symbol or not; hands the last batch over.
-    void end(Result r, bool inSymbol);
+    // Records that the reading stopped with r (not Ok), inside a symbol or not.
+    Result fault(Result r, bool inSymbol) {
+        return put(Special::Fault, static_cast<std::uint64_t>(r) | (inSymbol ? kAfterSymbol : 0));
+    }
+    Result endOfEntry() { return put(Special::End, 0); }
     // Hands over what was recorded so far.
     void publish();
 
@@ -96,10 +105,19 @@ public:
     static FilterRecord unpackFilter(std::uint64_t packed);
 
 private:
-    Result overrun();
-    bool put(Special what, std::uint64_t value);
-    // Hands the full batch over and takes an empty one.
-    bool next();
+    Result put(Special what, std::uint64_t value) {
+        *cmd_++ = Command{run_, kSpecial | static_cast<std::uint32_t>(what), value};
+        run_ = 0;
+        return cmd_ == cmdEnd_ ? next() : Result::Ok;
+    }
+    Result put(Special what, std::uint64_t value, bool& sent) {
+        sent = true;
+        return put(what, value);
+    }
+    // Hands the full batch over and takes an empty one; Aborted when there is none.
+    Result next();
+    // Without a batch, records go to a spare place that sends every one of them to next().
+    void park();
 
     BatchExchange& exchange_;
     Batch* batch_ = nullptr;
@@ -110,24 +128,47 @@ private:
     std::uint32_t run_ = 0;  // literals since the last command
     bool inputEnded_ = false;
     bool overrunSent_ = false;
+    Command spareCommand_[1];
+    Literal spareLiteral_[1];
 };
 
-// The sink the reader fills on the reading thread.
+// The sink a reader fills with a recorder.
 class RecordingSink {
 public:
-    explicit RecordingSink(Recorder& r) : r_(&r) {}
+    // announce: asked as each block's symbols begin whether to read them here (blocks read
+    // elsewhere are skipped); null: read them all.
+    using Announce = bool (*)(void* context, Recorder& recorder, const BlockHeader& header);
+
+    explicit RecordingSink(Recorder& r, Announce announce = nullptr, void* context = nullptr)
+        : r_(&r), announce_(announce), context_(context) {}
     Result symbol(const BitReader& br) { return r_->symbol(br); }
     Result literal(std::uint8_t b) { return r_->literal(b); }
     Result match(std::uint32_t length, std::uint64_t distance) { return r_->match(length, distance); }
+    Result repeat(int k, std::uint32_t length) { return r_->repeat(k, length); }
+    Result repeatLast(const BitReader& br) { return r_->repeatLast(br); }
     Result filter(const FilterRecord& f) { return r_->filter(f); }
-    void none() { r_->none(); }
+    bool readsHere(const BlockHeader& header) { return !announce_ || announce_(context_, *r_, header); }
 
 private:
     Recorder* r_;
+    Announce announce_;
+    void* context_;
 };
 
-// Replays a batch into the window, on the unpacking thread. overrun carries over from batch to
-// batch. Empty while the entry goes on; else its result.
-std::optional<Result> replay(const Batch& batch, WindowSink& sink, bool& overrun);
+// Where a replay is in a batch.
+struct ReplayCursor {
+    std::size_t command = 0;
+    std::size_t literal = 0;
+};
+
+// How a replay stopped.
+struct Replayed {
+    std::optional<Result> result;  // the entry is over, with this result
+    bool elsewhere = false;        // at an Elsewhere record; the cursor is just past it
+};
+
+// Replays a batch from the cursor into the window, on the unpacking thread, up to its end, the
+// entry's end or an Elsewhere record. overrun carries over from batch to batch.
+Replayed replay(const Batch& batch, ReplayCursor& at, WindowSink& sink, bool& overrun);
 
 }  // namespace unrar::rar50

@@ -52,7 +52,9 @@ private:
                 // every symbol before this one.
                 lock.unlock();
                 recorder_.publish();
+                bool going = recorder_.resume();
                 lock.lock();
+                if (!going) return false;
                 p_.readPending_ = true;
                 p_.readBytes_ = wanted;
                 p_.readInSymbol_ = symbols_.inSymbols;
@@ -98,6 +100,10 @@ std::optional<Result> Pipeline::decode(PackedInput& in, SymbolState& symbols, Wi
     published_ = applied_ = filled_ = taken_ = 0;
     inputEnded_ = aheadBlocked_ = readPending_ = readInSymbol_ = stop_ = failed_ = false;
     readBytes_ = 0;
+    workerBlock_ = nextBlockAt_ = claimed_ = 0;
+    packedIn_ = 0;
+    symbols_ = &symbols;
+    ahead_.clear();
     std::thread worker;
     try {
         worker = std::thread(&Pipeline::work, this, std::ref(symbols), emptyEntry);
@@ -115,9 +121,16 @@ void Pipeline::work(SymbolState& symbols, bool emptyEntry) noexcept {
         Recorder recorder(*this);
         WorkerInput input(*this, recorder, symbols);
         auto br = std::make_unique<BitReader>(input);
-        RecordingSink sink(recorder);
+        auto announce = [](void* p, Recorder& r, const BlockHeader& h) { return static_cast<Pipeline*>(p)->announce(r, h); };
+        RecordingSink sink(recorder, announce, this);
+        if (!recorder.resume()) return;
         Result r = readBlocks(*br, symbols, sink, emptyEntry);
-        recorder.end(r, symbols.inSymbols);
+        if (r == Result::Ok) {
+            recorder.endOfEntry();
+        } else {
+            recorder.fault(r, symbols.inSymbols);
+        }
+        recorder.publish();
     } catch (...) {
         std::lock_guard lock(mutex_);
         failed_ = true;
@@ -137,11 +150,43 @@ void Pipeline::publish(Batch*) {
     callerWake_.notify_one();
 }
 
+bool Pipeline::announce(Recorder& recorder, const BlockHeader& header) {
+    std::uint64_t block;
+    bool elsewhere;
+    {
+        std::lock_guard lock(mutex_);
+        block = ++workerBlock_;
+        elsewhere = claimed_ == block;
+        // The next block's header begins at the byte after this one's last bit.
+        nextBlockAt_ = elsewhere ? 0 : (header.end + 7) / 8;
+        callerWake_.notify_one();
+    }
+    if (!elsewhere) return true;
+    recorder.elsewhere(block);
+    return false;
+}
+
 // ---- calling thread ----
 
 Result Pipeline::apply(PackedInput& in, WindowSink& sink) {
     bool overrun = false;
     auto roomAhead = [this] { return filled_ - taken_ < kPackets && !inputEnded_ && !aheadBlocked_; };
+    auto topUp = [&] {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (!roomAhead()) return;
+            }
+            readAhead(in);
+        }
+    };
+    // A claim that failed is tried again only once the worker or the input has moved on.
+    std::uint64_t triedBlock = 0, triedWith = 0;
+    auto mayClaim = [&] {
+        return !ahead_.active() && nextBlockAt_ != 0 && claimed_ <= workerBlock_ &&
+               (triedBlock != workerBlock_ || triedWith != packedIn_);
+    };
+    ReplayCursor cursor;
     for (;;) {
         const Batch* batch = nullptr;
         {
@@ -159,26 +204,116 @@ Result Pipeline::apply(PackedInput& in, WindowSink& sink) {
                     lock.unlock();
                     readAhead(in);
                     lock.lock();
+                } else if (ahead_.canRead()) {
+                    // Nothing to apply: read the block ahead instead of waiting.
+                    lock.unlock();
+                    ahead_.read();
+                    lock.lock();
+                } else if (mayClaim()) {
+                    triedBlock = workerBlock_;
+                    triedWith = packedIn_;
+                    lock.unlock();
+                    claimNextBlock();
+                    lock.lock();
                 } else {
                     callerWake_.wait(lock);
                 }
             }
         }
         // Keeps the worker fed while this batch takes its time.
-        for (;;) {
-            {
-                std::lock_guard lock(mutex_);
-                if (!roomAhead()) break;
-            }
-            readAhead(in);
+        topUp();
+        Replayed r = replay(*batch, cursor, sink, overrun);
+        if (r.result) return *r.result;
+        if (r.elsewhere) {
+            std::uint64_t block = batch->commands[cursor.command - 1].distance;
+            if (std::optional<Result> done = applyBlockAhead(block, sink, overrun)) return *done;
+            continue;  // the rest of the same batch
         }
-        std::optional<Result> done = replay(*batch, sink, overrun);
+        cursor = {};
         {
             std::lock_guard lock(mutex_);
             ++applied_;
         }
         workerWake_.notify_one();
-        if (done) return *done;
+    }
+}
+
+bool Pipeline::claimNextBlock() {
+    std::uint64_t block, at;
+    bool ended;
+    {
+        std::lock_guard lock(mutex_);
+        block = workerBlock_ + 1;
+        at = nextBlockAt_;
+        ended = inputEnded_;
+    }
+    std::uint8_t head[6];
+    if (!copyPacked(at, at + sizeof head, head)) return false;
+    MemoryInput headIn(head, sizeof head);
+    BitReader headReader(headIn);
+    BlockHeader header;
+    if (!readBlockHeader(headReader, header)) return false;
+    std::uint64_t end = at + (header.end + 7) / 8 + BlockAhead::kSlack;
+    // The worker skips the block reading whole chunks; each of them must be in already, or the
+    // skip could come to a read only the calling thread may make.
+    std::uint64_t needed = ended ? end : (end + kChunk - 1) / kChunk * kChunk;
+    if (needed > packedIn_) return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end - at));
+    if (!copyPacked(at, end, bytes.data())) return false;
+    if (!ahead_.start(std::move(bytes), symbols_->distanceCodes)) return false;
+    std::lock_guard lock(mutex_);
+    // The worker may have come to the block meanwhile.
+    bool stillAhead = workerBlock_ + 1 == block && nextBlockAt_ == at;
+    // A block without tables takes the last ones read; the worker keeps them while it reads the
+    // block before.
+    bool tables = ahead_.bringsTables() || symbols_->tablesRead;
+    if (!stillAhead || !tables) {
+        ahead_.clear();
+        return false;
+    }
+    if (!ahead_.bringsTables()) ahead_.useTables(symbols_->tables);
+    claimed_ = block;
+    aheadBlock_ = block;
+    return true;
+}
+
+bool Pipeline::copyPacked(std::uint64_t from, std::uint64_t to, std::uint8_t* dst) {
+    std::uint64_t first;
+    {
+        std::lock_guard lock(mutex_);
+        first = taken_;
+    }
+    // Packets the worker has not let go of hold the bytes until this thread fills them again.
+    if (first == filled_ || from < packets_[first % kPackets].offset || to > packedIn_) return false;
+    for (std::uint64_t i = first; i < filled_ && from < to; ++i) {
+        const Packet& p = packets_[i % kPackets];
+        if (from >= p.offset + p.size) continue;
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to, p.offset + p.size) - from);
+        std::memcpy(dst, p.bytes.get() + (from - p.offset), n);
+        dst += n;
+        from += n;
+    }
+    return from == to;
+}
+
+std::optional<Result> Pipeline::applyBlockAhead(std::uint64_t block, WindowSink& sink, bool& overrun) {
+    // The worker skips only blocks claimed here.
+    if (!ahead_.active() || block != aheadBlock_) return Result::BadData;
+    for (;;) {
+        if (const Batch* b = ahead_.ready()) {
+            ReplayCursor at;
+            Replayed r = replay(*b, at, sink, overrun);
+            ahead_.applied();
+            if (r.result) {
+                ahead_.clear();
+                return r.result;
+            }
+        } else if (ahead_.finished()) {
+            ahead_.clear();
+            return std::nullopt;
+        } else {
+            ahead_.read();
+        }
     }
 }
 
@@ -217,7 +352,10 @@ Result Pipeline::serveRead(PackedInput& in, WindowSink& sink, bool overrun) {
 void Pipeline::putPacket(std::size_t got, std::size_t want, bool served) {
     std::lock_guard lock(mutex_);
     if (served) readPending_ = aheadBlocked_ = false;
-    packets_[filled_ % kPackets].size = got;
+    Packet& packet = packets_[filled_ % kPackets];
+    packet.size = got;
+    packet.offset = packedIn_;
+    packedIn_ += got;
     if (got > 0) ++filled_;
     // Fewer bytes than asked: the packed data has ended.
     if (got < want) inputEnded_ = true;

@@ -1,15 +1,22 @@
 // RAR 5.0 compressed data read down to its symbols: block headers, code tables, literals,
-// matches with their lengths and distances worked out, and filter records. A sink takes the
-// symbols in stream order; the window, the filters' effect and the output are the sink's.
+// matches with their lengths and distances worked out, repeats of recent distances, and filter
+// records. A sink takes the symbols in stream order; the window, the recent distances, the
+// filters' effect and the output are the sink's. So a block's symbols can be read knowing only
+// its tables.
 //
 // A sink has:
 //   Result symbol(const BitReader&)  before every symbol is read
 //   Result literal(std::uint8_t)
-//   Result match(std::uint32_t length, std::uint64_t distance)  (distance 0: never valid)
+//   Result match(std::uint32_t length, std::uint64_t distance)  a new distance (0: never valid)
+//   Result repeat(int k, std::uint32_t length)  the k-th most recent distance (0 to 3)
+//   Result repeatLast(const BitReader&)  the last length at the latest distance; a symbol that
+//                                       makes nothing when there is no length yet
 //   Result filter(const FilterRecord&)
-//   void none()                       a symbol that makes nothing
+//   bool readsHere(const BlockHeader&)  as a block's symbols begin: false to skip them (another
+//                                       reader reads that block)
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -25,8 +32,6 @@ struct SymbolState {
     CodeTables tables;
     bool tablesRead = false;
     int distanceCodes = kDistanceCodes;
-    std::array<std::uint64_t, 4> oldDistances{};
-    std::uint32_t lastLength = 0;
     // Inside a block's symbols, where each read and each fault belongs to a symbol that has
     // begun; outside, among block headers and tables.
     bool inSymbols = false;
@@ -34,8 +39,6 @@ struct SymbolState {
     void reset(int algorithmVersion) {
         tablesRead = false;
         distanceCodes = algorithmVersion == 1 ? kExtendedDistanceCodes : kDistanceCodes;
-        oldDistances.fill(0);
-        lastLength = 0;
     }
 };
 
@@ -89,18 +92,14 @@ inline bool readFilter(BitReader& br, FilterRecord& f) {
     return true;
 }
 
-// The loop keeps its own copies of the sink and of the repeat state, which it can hold in
-// registers (stores into the window could alias anything reached through a reference).
+// The loop keeps its own copy of the sink, which it can hold in registers (stores into the
+// window could alias anything reached through a reference).
 template <class Sink>
 Result readBlock(BitReader& br, SymbolState& state, std::uint64_t blockEnd, Sink& out) {
     Sink sink = out;
-    std::array<std::uint64_t, 4> old = state.oldDistances;
-    std::uint32_t lastLength = state.lastLength;
     const CodeTables& tables = state.tables;
     auto leave = [&](Result r) {
         out = sink;
-        state.oldDistances = old;
-        state.lastLength = lastLength;
         return r;
     };
     state.inSymbols = true;
@@ -116,15 +115,11 @@ Result readBlock(BitReader& br, SymbolState& state, std::uint64_t blockEnd, Sink
         if (sym < 256) {
             if (sym < 0) return leave(Result::BadData);
             if (Result r = sink.literal(static_cast<std::uint8_t>(sym)); r != Result::Ok) return leave(r);
-            continue;
-        }
-        std::uint32_t length;
-        std::uint64_t distance;
-        if (sym >= 262) {
-            length = readLength(br, sym - 262);
+        } else if (sym >= 262) {
+            std::uint32_t length = readLength(br, sym - 262);
             int slot = tables.distance.decode(br);
             if (slot < 0) return leave(Result::BadData);
-            distance = readDistance(br, slot, tables.lowDistance);
+            std::uint64_t distance = readDistance(br, slot, tables.lowDistance);
             // Long distances are never worth a short match, so the code starts higher there.
             if (distance > 0x100) {
                 ++length;
@@ -133,37 +128,20 @@ Result readBlock(BitReader& br, SymbolState& state, std::uint64_t blockEnd, Sink
                     if (distance > 0x40000) ++length;
                 }
             }
-            old = {distance, old[0], old[1], old[2]};
-            lastLength = length;
+            if (Result r = sink.match(length, distance); r != Result::Ok) return leave(r);
         } else if (sym == 256) {
             FilterRecord f;
             if (!readFilter(br, f)) return leave(Result::BadData);
             if (Result r = sink.filter(f); r != Result::Ok) return leave(r);
             // Symbols that make no bytes never reach a flush: check for running past the data here.
             if (br.overrun()) return leave(Result::BadData);
-            continue;
         } else if (sym == 257) {
-            if (lastLength == 0) {
-                sink.none();
-                if (br.overrun()) return leave(Result::BadData);
-                continue;
-            }
-            length = lastLength;
-            distance = old[0];
+            if (Result r = sink.repeatLast(br); r != Result::Ok) return leave(r);
         } else {
-            switch (sym - 258) {
-                case 0: distance = old[0]; break;
-                case 1: distance = old[1]; old[1] = old[0]; break;
-                case 2: distance = old[2]; old[2] = old[1]; old[1] = old[0]; break;
-                default: distance = old[3]; old[3] = old[2]; old[2] = old[1]; old[1] = old[0]; break;
-            }
-            old[0] = distance;
             int slot = tables.repeatLength.decode(br);
             if (slot < 0) return leave(Result::BadData);
-            length = readLength(br, slot);
-            lastLength = length;
+            if (Result r = sink.repeat(sym - 258, readLength(br, slot)); r != Result::Ok) return leave(r);
         }
-        if (Result r = sink.match(length, distance); r != Result::Ok) return leave(r);
     }
 }
 
@@ -187,7 +165,12 @@ Result readBlocks(BitReader& br, SymbolState& s, Sink& sink, bool emptyEntry) {
             return Result::BadData;
         }
         if (br.position() > header.end || br.overrun()) return Result::BadData;
-        if (Result r = detail::readBlock(br, s, header.end, sink); r != Result::Ok) return r;
+        if (sink.readsHere(header)) {
+            if (Result r = detail::readBlock(br, s, header.end, sink); r != Result::Ok) return r;
+        } else {
+            for (std::uint64_t left; (left = header.end - br.position()) != 0;)
+                br.skip(static_cast<int>(std::min<std::uint64_t>(left, 32)));
+        }
         if (br.overrun()) return Result::BadData;
         if (header.last) return Result::Ok;
     }

@@ -18,7 +18,11 @@ std::uint64_t addCapped(std::uint64_t a, std::uint64_t b) { return b > kUnknownS
 }  // namespace
 
 Result WindowOutput::begin(const EntryParams& entry, bool restart, UnpackedOutput& out) {
-    if (restart) pos_ = flushed_ = validFrom_ = 0;
+    if (restart) {
+        pos_ = flushed_ = validFrom_ = 0;
+        recent_.fill(0);
+        lastLength_ = 0;
+    }
     out_ = &out;
 
     // The ring need not hold more than the bytes a match could still reach.

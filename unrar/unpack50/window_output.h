@@ -1,8 +1,10 @@
 // The unpacking side of RAR 5.0: literals and matches go into the window, and the window goes to
-// the output as it fills, through the filters that cover parts of it.
+// the output as it fills, through the filters that cover parts of it. The recent distances that
+// repeat symbols refer to are kept here too.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -37,6 +39,8 @@ private:
 
     // Carried from entry to entry of a solid stream.
     Window window_;
+    std::array<std::uint64_t, 4> recent_{};  // distances, the latest first
+    std::uint32_t lastLength_ = 0;
     std::uint64_t pos_ = 0;        // bytes produced since the stream began
     std::uint64_t flushed_ = 0;    // bytes handed on (written, or held for a filter)
     std::uint64_t validFrom_ = 0;  // first stream position the ring still holds, when it grew
@@ -65,7 +69,9 @@ public:
           pos_(w.pos_),
           end_(w.entryEnd_),
           flushAt_(w.flushAt_),
-          validFrom_(w.validFrom_) {}
+          validFrom_(w.validFrom_),
+          recent_(w.recent_),
+          lastLength_(w.lastLength_) {}
 
     std::uint64_t pos() const { return pos_; }
 
@@ -95,6 +101,54 @@ public:
     }
 
     Result match(std::uint32_t length, std::uint64_t distance) {
+        recent_ = {distance, recent_[0], recent_[1], recent_[2]};
+        lastLength_ = length;
+        return copy(length, distance);
+    }
+
+    Result repeat(int k, std::uint32_t length) {
+        std::uint64_t distance = recent_[static_cast<std::size_t>(k)];
+        switch (k) {
+            case 3: recent_[3] = recent_[2]; [[fallthrough]];
+            case 2: recent_[2] = recent_[1]; [[fallthrough]];
+            case 1: recent_[1] = recent_[0]; break;
+            default: break;
+        }
+        recent_[0] = distance;
+        lastLength_ = length;
+        return copy(length, distance);
+    }
+
+    Result repeatLast(const BitReader& br) { return repeatLast(br.overrun()); }
+    // overrun: whether the symbol's reader had run past the data once it was read.
+    Result repeatLast(bool overrun) {
+        // Nothing to repeat yet: a symbol that makes no bytes, so it never reaches a flush.
+        if (lastLength_ == 0) return overrun ? Result::BadData : Result::Ok;
+        return copy(lastLength_, recent_[0]);
+    }
+
+    Result filter(const FilterRecord& f) {
+        Result r = w_->addFilter(pos_, f);
+        flushAt_ = w_->flushAt_;
+        return r;
+    }
+
+    // Starts fetching the source of a match that will begin at stream position `at`.
+    void prefetch(std::uint64_t at, std::uint64_t distance) const {
+        __builtin_prefetch(win_ + (static_cast<std::size_t>(at - distance) & mask_));
+    }
+
+    bool readsHere(const BlockHeader&) const { return true; }
+
+    Result finish() {
+        w_->recent_ = recent_;
+        w_->lastLength_ = lastLength_;
+        return w_->finish(pos_);
+    }
+
+private:
+    // Inlined at each caller, so the loop that holds this sink keeps it in registers.
+    [[gnu::always_inline]] Result copy(std::uint32_t length, std::uint64_t distance) {
         if (distance - 1 >= std::min(pos_ - validFrom_, size_) || length > end_ - pos_) return Result::BadData;
         const std::size_t d = static_cast<std::size_t>(pos_) & mask_;
         const auto far = static_cast<std::size_t>(distance);
@@ -104,22 +158,6 @@ public:
         return Result::Ok;
     }
 
-    Result filter(const FilterRecord& f) {
-        Result r = w_->addFilter(pos_, f);
-        flushAt_ = w_->flushAt_;
-        return r;
-    }
-
-    void none() {}
-
-    // Starts fetching the source of a match that will begin at stream position `at`.
-    void prefetch(std::uint64_t at, std::uint64_t distance) const {
-        __builtin_prefetch(win_ + (static_cast<std::size_t>(at - distance) & mask_));
-    }
-
-    Result finish() { return w_->finish(pos_); }
-
-private:
     Result flush(bool overrun) {
         Result r = w_->flush(pos_, overrun);
         flushAt_ = w_->flushAt_;
@@ -134,6 +172,8 @@ private:
     std::uint64_t end_;
     std::uint64_t flushAt_;
     std::uint64_t validFrom_;
+    std::array<std::uint64_t, 4> recent_;
+    std::uint32_t lastLength_;
 };
 
 }  // namespace unrar::rar50

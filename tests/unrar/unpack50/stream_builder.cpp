@@ -69,10 +69,13 @@ Bytes deltaEncode(const Bytes& original, int channels) {
 // Appends random literals, matches, repeats and delta-filtered runs until the stream holds
 // `until` bytes, with distances up to `dict`; starts a new block (new tables or the same) now and
 // then. The caller begins the first block and ends the last.
-void randomStream(Builder& b, std::mt19937& rng, std::size_t until, std::uint64_t dict) {
+void randomStream(Builder& b, std::mt19937& rng, std::size_t until, std::uint64_t dict,
+                  const std::function<int()>& blockOps) {
     int ops = 0;
+    int blockEnd = blockOps();
     while (b.window.size() < until) {
-        if (++ops % 3000 == 0) {
+        if (++ops == blockEnd) {
+            blockEnd += blockOps();
             b.w.endBlock({});
             b.w.beginBlock(rng() % 2 ? std::optional<Tables>(Tables::full()) : std::nullopt);
         }

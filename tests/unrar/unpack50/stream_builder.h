@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,9 +36,11 @@ private:
 Bytes deltaEncode(const Bytes& original, int channels);
 
 // Appends random literals, matches, repeats and delta-filtered runs until the stream holds
-// `until` bytes, with distances up to `dict`; starts a new block (new tables or the same) now and
-// then. The caller begins the first block and ends the last.
-void randomStream(Builder& b, std::mt19937& rng, std::size_t until, std::uint64_t dict);
+// `until` bytes, with distances up to `dict`; starts a new block (new tables or the same) after
+// every `blockOps` of them, or after a number the callable gives each time. The caller begins the
+// first block and ends the last.
+void randomStream(Builder& b, std::mt19937& rng, std::size_t until, std::uint64_t dict,
+                  const std::function<int()>& blockOps = [] { return 3000; });
 
 // The next entry of a solid stream: same window, distances and tables, empty output.
 Builder continuation(const Builder& prev);

@@ -95,9 +95,8 @@ class TracedOutput : public unrar::UnpackedOutput {
 public:
     TracedOutput(Trace& trace, std::size_t refuseBeyond) : trace_(trace), refuseBeyond_(refuseBeyond) {}
     bool write(const std::uint8_t* data, std::size_t n) override {
-        std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < n; ++i) sum = sum * 31 + data[i];
-        trace_.note("write " + std::to_string(n) + " " + std::to_string(sum));
+        // The bytes themselves are compared whole, as outputs.
+        trace_.note("write " + std::to_string(n));
         bytes.insert(bytes.end(), data, data + n);
         return bytes.size() <= refuseBeyond_;
     }
@@ -146,11 +145,41 @@ Decoding decodeAll(const std::vector<Entry>& entries, const Conditions& setup, i
 }
 
 // A stream of several megabytes: every kind of symbol, filters, blocks with and without tables.
+// Long blocks between short ones leave the calling thread time to read the short ones itself.
 Builder longStream(unsigned seed) {
     std::mt19937 rng(seed);
     Builder b;
     b.w.beginBlock(Tables::full());
-    randomStream(b, rng, 3 << 20, kDict);
+    int block = 0;
+    randomStream(b, rng, 3 << 20, kDict, [&block] { return ++block % 2 ? 6000 : 400; });
+    b.w.endBlock({.last = true});
+    return b;
+}
+
+// Mostly literals, which take the worker longer to read than the window to take them, in blocks
+// with tables or without. The first block is long: while the worker reads it, the calling thread
+// has nothing to apply and reads the next block itself.
+Builder literalStream(unsigned seed) {
+    std::mt19937 rng(seed);
+    Builder b;
+    b.w.beginBlock(Tables::full());
+    for (int ops = 1; b.window.size() < (3u << 20); ++ops) {
+        if (ops >= 300000 && ops % 5000 == 0) {
+            b.w.endBlock({});
+            b.w.beginBlock(rng() % 2 ? std::optional<Tables>(Tables::full()) : std::nullopt);
+        }
+        unsigned r = rng() % 100;
+        if (r < 88 || b.window.size() < 64) {
+            b.lit(static_cast<std::uint8_t>(rng()));
+        } else if (r < 96) {
+            b.match(5 + rng() % 30, 1 + rng() % std::min<std::size_t>(b.window.size(), kDict));
+        } else if (r < 99) {
+            int i = static_cast<int>(rng() % 4);
+            if (b.old[i] != 0) b.repeat(i, 2 + rng() % 20);
+        } else {
+            b.repeatLast();
+        }
+    }
     b.w.endBlock({.last = true});
     return b;
 }
@@ -204,6 +233,14 @@ struct Case {
 
 const Case kCases[] = {
     {"OneEntry", one, {}, true},
+    {"MostlyLiterals", [] { return std::vector<Entry>{entryOf(literalStream(7))}; }, {}, true},
+    {"MostlyLiteralsInParts", [] { return std::vector<Entry>{entryOf(literalStream(8))}; },
+     {.cuts = partsEvery(200000, 4 << 20)}, true},
+    {"MostlyLiteralsSpoiled", [] {
+         std::vector<Entry> e{entryOf(literalStream(9))};
+         e[0].packed[e[0].packed.size() * 3 / 4] ^= 0x10;
+         return e;
+     }, {}, false},
     {"InParts", one, {.cuts = partsEvery(77777, 3 << 20)}, true},
     {"PartsOfOneByte", one, {.cuts = {1, 2, 3, 65536, 65537, 200000, 200001}}, true},
     {"MissingPart", one, {.cuts = partsEvery(150000, 3 << 20), .missing = 4}, false},
