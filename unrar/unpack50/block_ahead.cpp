@@ -2,14 +2,20 @@
 
 namespace unrar::rar50 {
 
-bool BlockAhead::start(std::vector<std::uint8_t>&& bytes, int distanceCodes) {
+std::uint8_t* BlockAhead::bytes(std::size_t n) {
     clear();
-    bytes_ = std::move(bytes);
-    input_ = std::make_unique<MemoryInput>(bytes_.data(), bytes_.size());
+    // Kept from block to block: fresh pages for every block would cost more than the copy.
+    if (bytes_.size() < n) bytes_.resize(n);
+    size_ = n;
+    return bytes_.data();
+}
+
+bool BlockAhead::start(int distanceCodes) {
+    input_ = std::make_unique<MemoryInput>(bytes_.data(), size_);
     auto reader = std::make_unique<BitReader>(*input_);
     bool good = readBlockHeader(*reader, header_);
     if (good && header_.tables) good = readTables(*reader, symbols_.tables, distanceCodes);
-    if (!good || reader->overrun() || reader->position() > header_.end || header_.end / 8 + kSlack > bytes_.size()) {
+    if (!good || reader->overrun() || reader->position() > header_.end || header_.end / 8 + kSlack > size_) {
         input_.reset();
         return false;
     }

@@ -24,10 +24,11 @@ public:
 
     BlockAhead() : recorder_(*this) {}
 
-    // Takes the block whose header begins bytes[0], bytes running kSlack past its end. False when
-    // its header or tables are bad, or it needs tables from before it (the caller supplies them
-    // with useTables before reading).
-    bool start(std::vector<std::uint8_t>&& bytes, int distanceCodes);
+    // Room for the next block's n packed bytes, from its header's first to kSlack past its end.
+    std::uint8_t* bytes(std::size_t n);
+    // Takes the block in bytes(). False when its header or tables are bad. A block that brings no
+    // tables needs the last ones read (useTables) before it is read.
+    bool start(int distanceCodes);
     bool bringsTables() const { return header_.tables; }
     void useTables(const CodeTables& tables) { symbols_.tables = tables; }
     // Where the block ends, in bytes from its header's first (without the slack).
@@ -58,6 +59,7 @@ private:
     std::uint64_t taken_ = 0;  // batches handed to the recorder
     Recorder recorder_;
     std::vector<std::uint8_t> bytes_;
+    std::size_t size_ = 0;
     std::unique_ptr<MemoryInput> input_;
     std::unique_ptr<BitReader> reader_;
     SymbolState symbols_;

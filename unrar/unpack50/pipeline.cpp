@@ -258,9 +258,8 @@ bool Pipeline::claimNextBlock() {
     // skip could come to a read only the calling thread may make.
     std::uint64_t needed = ended ? end : (end + kChunk - 1) / kChunk * kChunk;
     if (needed > packedIn_) return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end - at));
-    if (!copyPacked(at, end, bytes.data())) return false;
-    if (!ahead_.start(std::move(bytes), symbols_->distanceCodes)) return false;
+    if (!copyPacked(at, end, ahead_.bytes(static_cast<std::size_t>(end - at)))) return false;
+    if (!ahead_.start(symbols_->distanceCodes)) return false;
     std::lock_guard lock(mutex_);
     // The worker may have come to the block meanwhile.
     bool stillAhead = workerBlock_ + 1 == block && nextBlockAt_ == at;
