@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 
 namespace unrar::rar50 {
 
@@ -239,6 +240,16 @@ Result Pipeline::apply(PackedInput& in, WindowSink& sink) {
 }
 
 bool Pipeline::claimNextBlock() {
+    // Reading ahead is a help, never a need: without the memory for it the worker reads on alone.
+    try {
+        return claimNextBlockOrThrow();
+    } catch (const std::bad_alloc&) {
+        ahead_.clear();
+        return false;
+    }
+}
+
+bool Pipeline::claimNextBlockOrThrow() {
     std::uint64_t block, at;
     bool ended;
     {

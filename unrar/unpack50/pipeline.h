@@ -71,6 +71,7 @@ private:
     void putPacket(std::size_t got, std::size_t want, bool served);
     // Takes the block after the worker's to read here, when its bytes are all in.
     bool claimNextBlock();
+    bool claimNextBlockOrThrow();
     // Copies packed bytes [from, to) out of the packets; false when they are not all there.
     bool copyPacked(std::uint64_t from, std::uint64_t to, std::uint8_t* dst);
     // At the worker's record that the block read here belongs there: applies its symbols.

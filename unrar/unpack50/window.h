@@ -57,24 +57,24 @@ private:
         std::memcpy(p, c.bytes, N);
     }
 
-    // 1 to 32 bytes as two moves that may overlap, both read before either is written.
+    // n (N to 2N) bytes as two moves of N that may overlap, both read before either is written.
+    template <std::size_t N>
+    static void copyPair(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+        auto a = load<N>(src), b = load<N>(src + n - N);
+        store(dst, a);
+        store(dst + n - N, b);
+    }
+
+    // 1 to 32 bytes.
     static void copyShort(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
         if (n >= 16) {
-            auto a = load<16>(src), b = load<16>(src + n - 16);
-            store(dst, a);
-            store(dst + n - 16, b);
+            copyPair<16>(dst, src, n);
         } else if (n >= 8) {
-            auto a = load<8>(src), b = load<8>(src + n - 8);
-            store(dst, a);
-            store(dst + n - 8, b);
+            copyPair<8>(dst, src, n);
         } else if (n >= 4) {
-            auto a = load<4>(src), b = load<4>(src + n - 4);
-            store(dst, a);
-            store(dst + n - 4, b);
+            copyPair<4>(dst, src, n);
         } else if (n >= 2) {
-            auto a = load<2>(src), b = load<2>(src + n - 2);
-            store(dst, a);
-            store(dst + n - 2, b);
+            copyPair<2>(dst, src, n);
         } else if (n == 1) {
             *dst = *src;
         }
