@@ -1,17 +1,13 @@
 // RAR 5.0 symbols on their way from a reader to the thread that unpacks them: a batch of
 // commands, each a match or a special record, with the literal symbols before each kept in a
-// byte array of their own. The unpacking side replays a batch into a WindowSink and sees exactly
-// the calls the reader made, in order.
+// byte array of their own (recorder.h writes them, replay.h applies them).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
-#include "decoder.h"
 #include "symbols.h"
-#include "window_output.h"
 
 namespace unrar::rar50 {
 
@@ -60,115 +56,9 @@ public:
     virtual void publish(Batch* batch) = 0;
 };
 
-// Writes a reader's symbols into batches. Each record is written first and the batch handed over
-// once full, so a recording that stops for want of a batch has lost nothing and can go on later.
-class Recorder {
-public:
-    explicit Recorder(BatchExchange& exchange) : exchange_(exchange) { park(); }
-
-    // Takes a batch to go on with; false when there is none.
-    bool resume();
-
-    // Only once the input has ended can the reader run past it.
-    Result symbol(const BitReader& br) {
-        if (inputEnded_ && !overrunSent_ && br.overrun()) return put(Special::Overrun, 0, overrunSent_);
-        return Result::Ok;
-    }
-    Result literal(std::uint8_t b) {
-        *lit_++ = Literal{b};
-        ++run_;
-        return lit_ == litEnd_ ? next() : Result::Ok;
-    }
-    Result match(std::uint32_t length, std::uint64_t distance) {
-        *cmd_++ = Command{run_, length, distance};
-        run_ = 0;
-        return cmd_ == cmdEnd_ ? next() : Result::Ok;
-    }
-    Result repeat(int k, std::uint32_t length) { return match(length, kRepeat | static_cast<std::uint64_t>(k)); }
-    Result repeatLast(const BitReader& br) { return put(Special::RepeatLast, br.overrun() ? 1 : 0); }
-    Result filter(const FilterRecord& f) { return put(Special::Filter, packFilter(f)); }
-    // The symbols of block number `block` are read elsewhere.
-    Result elsewhere(std::uint64_t block) { return put(Special::Elsewhere, block); }
-
-    // The packed input has no more bytes.
-    void inputEnded() { inputEnded_ = true; }
-    // Records that the reading stopped with r (not Ok), inside a symbol or not.
-    Result fault(Result r, bool inSymbol) {
-        return put(Special::Fault, static_cast<std::uint64_t>(r) | (inSymbol ? kAfterSymbol : 0));
-    }
-    Result endOfEntry() { return put(Special::End, 0); }
-    // Hands over what was recorded so far.
-    void publish();
-
-    // offset: 32 bits, length: 23 (at most kMaxFilterLength), type: 2, channels - 1: 5.
-    static std::uint64_t packFilter(const FilterRecord& f);
-    static FilterRecord unpackFilter(std::uint64_t packed);
-
-private:
-    Result put(Special what, std::uint64_t value) {
-        *cmd_++ = Command{run_, kSpecial | static_cast<std::uint32_t>(what), value};
-        run_ = 0;
-        return cmd_ == cmdEnd_ ? next() : Result::Ok;
-    }
-    Result put(Special what, std::uint64_t value, bool& sent) {
-        sent = true;
-        return put(what, value);
-    }
-    // Hands the full batch over and takes an empty one; Aborted when there is none.
-    Result next();
-    // Without a batch, records go to a spare place that sends every one of them to next().
-    void park();
-
-    BatchExchange& exchange_;
-    Batch* batch_ = nullptr;
-    Command* cmd_ = nullptr;
-    Command* cmdEnd_ = nullptr;  // one short of the batch's end: room for the closing Literals
-    Literal* lit_ = nullptr;
-    Literal* litEnd_ = nullptr;
-    std::uint32_t run_ = 0;  // literals since the last command
-    bool inputEnded_ = false;
-    bool overrunSent_ = false;
-    Command spareCommand_[1];
-    Literal spareLiteral_[1];
-};
-
-// The sink a reader fills with a recorder.
-class RecordingSink {
-public:
-    // announce: asked as each block's symbols begin whether to read them here (blocks read
-    // elsewhere are skipped); null: read them all.
-    using Announce = bool (*)(void* context, Recorder& recorder, const BlockHeader& header);
-
-    explicit RecordingSink(Recorder& r, Announce announce = nullptr, void* context = nullptr)
-        : r_(&r), announce_(announce), context_(context) {}
-    Result symbol(const BitReader& br) { return r_->symbol(br); }
-    Result literal(std::uint8_t b) { return r_->literal(b); }
-    Result match(std::uint32_t length, std::uint64_t distance) { return r_->match(length, distance); }
-    Result repeat(int k, std::uint32_t length) { return r_->repeat(k, length); }
-    Result repeatLast(const BitReader& br) { return r_->repeatLast(br); }
-    Result filter(const FilterRecord& f) { return r_->filter(f); }
-    bool readsHere(const BlockHeader& header) { return !announce_ || announce_(context_, *r_, header); }
-
-private:
-    Recorder* r_;
-    Announce announce_;
-    void* context_;
-};
-
-// Where a replay is in a batch.
-struct ReplayCursor {
-    std::size_t command = 0;
-    std::size_t literal = 0;
-};
-
-// How a replay stopped.
-struct Replayed {
-    std::optional<Result> result;  // the entry is over, with this result
-    bool elsewhere = false;        // at an Elsewhere record; the cursor is just past it
-};
-
-// Replays a batch from the cursor into the window, on the unpacking thread, up to its end, the
-// entry's end or an Elsewhere record. overrun carries over from batch to batch.
-Replayed replay(const Batch& batch, ReplayCursor& at, WindowSink& sink, bool& overrun);
+// A filter record in a command's 64 bits: offset 32 bits, length 23 (at most
+// kMaxFilterLength), type 2, channels - 1: 5.
+std::uint64_t packFilter(const FilterRecord& f);
+FilterRecord unpackFilter(std::uint64_t packed);
 
 }  // namespace unrar::rar50

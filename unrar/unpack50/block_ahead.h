@@ -13,6 +13,7 @@
 #include "bitreader.h"
 #include "block.h"
 #include "decoder.h"
+#include "recorder.h"
 #include "symbols.h"
 
 namespace unrar::rar50 {

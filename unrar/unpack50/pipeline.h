@@ -24,6 +24,8 @@
 #include "batch.h"
 #include "block_ahead.h"
 #include "decoder.h"
+#include "recorder.h"
+#include "replay.h"
 #include "symbols.h"
 #include "window_output.h"
 
