@@ -1,4 +1,5 @@
 // The release title: the first line of "file_id.diz", blanks trimmed, centred over the window.
+#include "ansi_text.h"
 #include "file_search.h"
 #include "label.h"
 #include "text_file.h"
@@ -29,7 +30,7 @@ void TForm1::ReadReleaseTitle() {
     if (!DescriptionFileFound()) {
         Header->SetCaption("Cant locate file_id.diz");
     } else {
-        Header->SetCaption(TrimBlanks(vcl::ReadFirstLine(kDescriptionFile)));
+        Header->SetCaption(vcl::AnsiText(TrimBlanks(vcl::ReadFirstLine(kDescriptionFile))));
     }
     Header->SetWidth(337);
 }

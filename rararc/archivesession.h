@@ -1,5 +1,5 @@
-// The pieces a run holds for its duration: the library handle, closed exactly once, and the claim
-// on ActiveArchive.
+// The pieces a run holds for its duration: its records, the library handle, closed exactly once,
+// and the claim on ActiveArchive.
 #pragma once
 
 #include <utility>
@@ -8,6 +8,14 @@
 #include "unrar.h"
 
 namespace rararc {
+
+// One run's records, allocated once and reused for every entry; the comment record's text is the
+// comment buffer of the open record and the header record alike.
+struct RunRecords {
+    RAROpenArchiveData open{};
+    RARHeaderData header{};
+    TComment comment{};
+};
 
 class ArchiveHandle {
 public:

@@ -20,6 +20,7 @@ constexpr ErrorText errorTexts[] = {
     {ERAR_EREAD, "Read error"},
     {ERAR_EWRITE, "Write error"},
     {ERAR_SMALL_BUF, "Buffer is too small for comment"},
+    {ERAR_WRONG_PASSWORD, "Wrong password"},
 };
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "rararc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -9,14 +10,6 @@
 namespace rararc {
 
 namespace {
-// One run's records, allocated once and reused for every entry; the comment record's text is the
-// comment buffer of the open record and the header record alike.
-struct RunRecords {
-    RAROpenArchiveData open{};
-    RARHeaderData header{};
-    TComment comment{};
-};
-
 std::unique_ptr<RunRecords> OpenRecords(std::string& arcName, unsigned int openMode) {
     auto records = std::make_unique<RunRecords>();
     records->open.ArcName = arcName.data();
@@ -28,10 +21,40 @@ std::unique_ptr<RunRecords> OpenRecords(std::string& arcName, unsigned int openM
     return records;
 }
 
-// After a successful open: the archive comment, then the volume callback.
-void StartRun(TRAR& rar, RunRecords& records, HANDLE handle) {
+// A name cut to fit a record's field, at a character boundary.
+template <std::size_t N>
+void CopyName(const std::string& name, char (&field)[N]) {
+    std::size_t n = std::min(name.size(), N - 1);
+    while (n > 0 && n < name.size() && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(field, name.data(), n);
+    field[n] = '\0';
+}
+
+// Encrypted headers need the password before the first of them; a run that began in the middle of
+// a set would miss the entries that begin before its volume.
+bool StartsElsewhere(unsigned int flags) {
+    const bool laterVolume = (flags & RAR_ARCHIVE_VOLUME) != 0 && (flags & RAR_ARCHIVE_FIRST_VOLUME) == 0;
+    return laterVolume || (flags & RAR_ARCHIVE_ENCRYPTED_HEADERS) != 0;
+}
+
+// After a good open (and the move to the first volume): the archive comment, then the volume
+// callback unless the move installed it.
+void StartRun(TRAR& rar, RunRecords& records, HANDLE handle, bool volumeCallbackSet) {
     if (records.open.CmtState == 1 && rar.OnComment) rar.OnComment(&rar, records.comment);
-    if (rar.OnVolumeChange) RARSetChangeVolProc(handle, VolumeChangeCallback);
+    if (rar.OnVolumeChange && !volumeCallbackSet) RARSetChangeVolProc(handle, VolumeChangeCallback);
+}
+
+// The header record that asks for the password of an archive's headers: the archive stands in
+// for an entry. The comment buffer stays the run's.
+void NameArchive(RARHeaderData& header, const std::string& name) {
+    char* cmtBuf = header.CmtBuf;
+    const unsigned int cmtBufSize = header.CmtBufSize;
+    header = RARHeaderData{};
+    header.CmtBuf = cmtBuf;
+    header.CmtBufSize = cmtBufSize;
+    CopyName(name, header.ArcName);
+    CopyName(name, header.FileName);
+    header.Flags = RHDF_ENCRYPTED;
 }
 }  // namespace
 
@@ -52,6 +75,23 @@ void TRAR::RethrowPending() {
     if (FPending) std::rethrow_exception(std::exchange(FPending, nullptr));
 }
 
+int TRAR::OpenedAtFirstVolume(HANDLE Handle, RunRecords& Records, std::string& Password, bool& Moved) {
+    Moved = false;
+    if (Records.open.OpenResult != 0) return static_cast<int>(Records.open.OpenResult);
+    if (!StartsElsewhere(Records.open.Flags)) return 0;
+    Moved = true;
+    if ((Records.open.Flags & RAR_ARCHIVE_ENCRYPTED_HEADERS) != 0 && OnReqPassword) {
+        NameArchive(Records.header, ArchiveName);
+        OnReqPassword(this, Records.header, Password);
+        if (!Password.empty()) RARSetPassword(Handle, Password.data());
+    }
+    if (OnVolumeChange) RARSetChangeVolProc(Handle, VolumeChangeCallback);
+    const int code = RAROpenFirstVolume(Handle, &Records.open);
+    RethrowPending();
+    Records.comment.Size = static_cast<std::int32_t>(Records.open.CmtSize);
+    return code;
+}
+
 bool TRAR::ExtractOrTest(RunKind Kind) {
     const bool extracting = Kind == RunKind::Extract;
     bool result = true;
@@ -68,18 +108,20 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
     // Taken now: a handler that changes TargetDir does not move the run in progress.
     std::string destination = extracting ? vcl::NativePath(TargetDir) : std::string();
     char* destPath = destination.empty() ? nullptr : destination.data();
-    if (records->open.OpenResult != 0) {
+    std::string password;
+    bool moved = false;
+    const int opened = OpenedAtFirstVolume(handle.Get(), *records, password, moved);
+    if (opened != 0) {
         handle.Close();
-        RaiseError(static_cast<int>(records->open.OpenResult));
+        RaiseError(opened);
         return false;
     }
-    StartRun(*this, *records, handle.Get());
+    StartRun(*this, *records, handle.Get(), moved);
     if (extracting && OnProcessData) RARSetProcessDataProc(handle.Get(), ProcessDataCallback);
 
     const vcl::TStringList& selection = extracting ? FFilesToExtract : FFilesToTest;
     const RARHeaderData& header = records->header;
     std::string entryName;
-    std::string password;
     for (;;) {
         int code = RARReadHeader(handle.Get(), &records->header);
         RethrowPending();
@@ -123,7 +165,8 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         if (code == 0) continue;
         result = false;
         RaiseError(code);
-        if (code != ERAR_BAD_DATA && code != ERAR_ECREATE) return false;
+        // An entry that is damaged, cannot be created or has another password spoils only itself.
+        if (code != ERAR_BAD_DATA && code != ERAR_ECREATE && code != ERAR_WRONG_PASSWORD) return false;
     }
 }
 
@@ -138,11 +181,14 @@ void TRAR::List() {
     auto records = OpenRecords(arcName, RAR_OM_LIST);
     ArchiveHandle handle(RAROpenArchive(&records->open));
     records->comment.Size = static_cast<std::int32_t>(records->open.CmtSize);
-    if (records->open.OpenResult != 0) {
-        RaiseError(static_cast<int>(records->open.OpenResult));
+    std::string password;
+    bool moved = false;
+    const int opened = OpenedAtFirstVolume(handle.Get(), *records, password, moved);
+    if (opened != 0) {
+        RaiseError(opened);
         return;
     }
-    StartRun(*this, *records, handle.Get());
+    StartRun(*this, *records, handle.Get(), moved);
 
     const RARHeaderData& header = records->header;
     int code = 0;

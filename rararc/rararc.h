@@ -15,6 +15,7 @@
 namespace rararc {
 
 class TRAR;
+struct RunRecords;
 
 // The component whose run is in progress; the library's callbacks carry no user pointer and reach
 // the component through it. Not owned.
@@ -65,6 +66,10 @@ public:
 private:
     enum class RunKind { Extract, Test };
     bool ExtractOrTest(RunKind Kind);
+    // The open's result; after a good open of a later volume or of encrypted headers, first asks
+    // for the headers' password (the archive standing in for an entry), installs the volume
+    // callback (Moved) and moves to the set's first volume, whose code is then the result.
+    int OpenedAtFirstVolume(HANDLE Handle, RunRecords& Records, std::string& Password, bool& Moved);
     void RaiseError(int Code);
     // A handler's exception caught inside a library callback waits here until the library call
     // returns, so that it never unwinds through the library.

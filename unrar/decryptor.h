@@ -1,7 +1,8 @@
 // The seam between the archive engine and decryption. The engine parses and keeps every encryption
-// field of the headers and asks these factories for a decryptor; a null answer (a cipher this
-// library lacks, no password, a password that the archive's check value refuses) is reported as
-// ERAR_BAD_DATA for that entry, or for the header that could not be read.
+// field of the headers and asks these factories for a decryptor. What stops one is reported for
+// that entry, or for the header that could not be read: ERAR_WRONG_PASSWORD when the archive's
+// check value refuses the password, ERAR_BAD_DATA for anything else (a cipher this library lacks,
+// no password).
 #pragma once
 
 #include <array>
@@ -60,14 +61,14 @@ public:
     // Decrypts n bytes (a multiple of 16) of one header in place, from the header's first byte.
     // RAR 3.x: params.salt holds the 8 bytes read before the header. RAR 5.0: params holds the
     // archive encryption header's fields and params.iv the 16 bytes read before the header.
-    // False when the password cannot be right (check value).
-    virtual bool decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) = 0;
+    // Returns ERAR_SUCCESS or what stopped it.
+    virtual int decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) = 0;
 };
 
 // One per entry to decrypt; password is UTF-8 as RARSetPassword gave it; keys holds what the
-// session derived before.
+// session derived before. Null, with error set to what stopped it, when there is none.
 std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password,
-                                                   crypt::KeyCache& keys);
+                                                   crypt::KeyCache& keys, int& error);
 // One per archive session with encrypted headers; it reads the session's password and derives into
 // the session's key cache, both of which must outlive it.
 std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(const crypt::Secret& password, crypt::KeyCache& keys);

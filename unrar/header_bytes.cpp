@@ -28,14 +28,14 @@ int readEncryptedHeader(const VolumeFile& file, std::uint64_t pos, std::uint8_t*
     if (file.size() - pos < prefix + 16) return ERAR_BAD_DATA;
     if (file.read(pos, prefixOut, prefix) != prefix) return ERAR_BAD_DATA;
     std::uint8_t first[16];
-    if (file.read(pos + prefix, first, 16) != 16 || !decryptor.decrypt(params, first, 16)) return ERAR_BAD_DATA;
+    if (file.read(pos + prefix, first, 16) != 16) return ERAR_BAD_DATA;
+    if (int rc = decryptor.decrypt(params, first, 16); rc != ERAR_SUCCESS) return rc;
     std::size_t size = sizeOf(first, 16);
     if (size == 0) return ERAR_BAD_DATA;
     std::size_t padded = (size + 15) & ~std::size_t{15};
     out.bytes.resize(padded);
-    if (file.read(pos + prefix, out.bytes.data(), padded) != padded ||
-        !decryptor.decrypt(params, out.bytes.data(), padded))
-        return ERAR_BAD_DATA;
+    if (file.read(pos + prefix, out.bytes.data(), padded) != padded) return ERAR_BAD_DATA;
+    if (int rc = decryptor.decrypt(params, out.bytes.data(), padded); rc != ERAR_SUCCESS) return rc;
     out.bytes.resize(size);
     out.end = pos + prefix + padded;
     return ERAR_SUCCESS;

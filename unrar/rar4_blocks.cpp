@@ -6,7 +6,7 @@
 #include "checksum.h"
 #include "dos_time.h"
 #include "header_bytes.h"
-#include "names.h"
+#include "entry_names.h"
 #include "unrar.h"
 
 namespace unrar {
@@ -44,6 +44,7 @@ enum : std::uint16_t {
     kMainSolid = 0x0008,
     kMainNewNumbering = 0x0010,
     kMainPassword = 0x0080,
+    kMainFirstVolume = 0x0100,
     kMainEncryptVer = 0x0200,
     // end of archive
     kEndNextVolume = 0x0001,
@@ -162,7 +163,10 @@ void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, 
 int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   bool encryptedHeaders, Block& b) {
     b = Block{};
-    if (pos >= file.size() || file.size() - pos < 7) return ERAR_END_ARCHIVE;
+    // Only a header that starts exactly at the end is an end: one cut short, or data that ran
+    // past the end, is a truncated archive.
+    if (pos == file.size()) return ERAR_END_ARCHIVE;
+    if (pos > file.size()) return ERAR_BAD_DATA;
 
     // The size field is bytes 5 and 6; no header is shorter than its seven fixed bytes.
     auto sizeOf = [](const std::uint8_t* p, std::size_t) -> std::size_t {
@@ -205,6 +209,7 @@ int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             m.solid = flags & kMainSolid;
             m.newNumbering = flags & kMainNewNumbering;
             m.encryptedHeaders = flags & kMainPassword;
+            m.firstVolume = m.volume && (flags & kMainFirstVolume);
             if ((flags & kMainComment) && r.remaining() >= 13) {
                 checkedSize = r.position();
                 if (!readComment(r, m.comment)) checkedSize = head.size();

@@ -7,7 +7,7 @@
 #include "checksum.h"
 #include "dos_time.h"
 #include "header_bytes.h"
-#include "names.h"
+#include "entry_names.h"
 #include "unrar.h"
 
 namespace unrar {
@@ -135,7 +135,21 @@ bool parseFile(ByteReader& r, Entry& e) {
     unsigned dictBits = static_cast<unsigned>((info >> 10) & (algo == 0 ? 0x0F : 0x1F));
     e.dictionarySize = (std::uint64_t{128} << 10) << dictBits;
     if (algo == 1) e.dictionarySize += e.dictionarySize / 32 * ((info >> 15) & 0x1F);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // AddressSanitizer pays for a huge window in full when it is freed; fuzzing keeps inputs quick.
+    e.dictionarySize = std::min<std::uint64_t>(e.dictionarySize, 64u << 20);
+#endif
     return !r.failed();
+}
+
+// AES output comes in whole 16-byte blocks, so a whole entry whose packed size is not a multiple of
+// 16 holds no encrypted data, whatever its encryption record says. Its plain checksum then tells
+// whether it reads right; a keyed one could not, so such an entry stays encrypted.
+void dropImpossibleEncryption(Entry& e) {
+    if (e.encrypted && !e.crypt.keyedChecksums && !e.splitBefore && !e.splitAfter && e.packSize % 16 != 0) {
+        e.encrypted = false;
+        e.crypt = CryptParams{};
+    }
 }
 
 }  // namespace
@@ -143,7 +157,8 @@ bool parseFile(ByteReader& r, Entry& e) {
 int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   const CryptParams* encryption, Block& b) {
     b = Block{};
-    if (pos >= file.size()) return ERAR_END_ARCHIVE;
+    if (pos == file.size()) return ERAR_END_ARCHIVE;
+    if (pos > file.size()) return ERAR_BAD_DATA;  // the data before ran past the end
 
     // After the 4-byte CRC, the size of the rest as a vint.
     auto sizeOf = [](const std::uint8_t* p, std::size_t n) -> std::size_t {
@@ -184,7 +199,10 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             std::uint64_t archiveFlags = body.vint();
             b.main.volume = archiveFlags & 1;
             b.main.solid = archiveFlags & 4;
-            if (archiveFlags & 2) body.vint();  // the volume number
+            // Every volume but the first carries its number.
+            if (archiveFlags & 2) body.vint();
+            b.main.laterVolume = b.main.volume && (archiveFlags & 2);
+            b.main.firstVolume = b.main.volume && !b.main.laterVolume;
             b.main.newNumbering = true;
             break;
         }
@@ -197,6 +215,7 @@ int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* de
             b.entry.splitBefore = flags & 0x08;
             b.entry.splitAfter = flags & 0x10;
             b.entry.dosTime = entryTimeToDosTime(b.entry.mtime);
+            dropImpossibleEncryption(b.entry);
             break;
         case kTypeEncryption: {
             b.kind = BlockKind::Encryption;

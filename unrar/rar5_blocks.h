@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "block.h"
+#include "archive_block.h"
 #include "decryptor.h"
 #include "volume_file.h"
 
@@ -11,7 +11,8 @@ namespace unrar {
 
 // Reads the header at pos. When the archive has an encryption header, `encryption` holds its
 // fields and decryptor decrypts every later header (each preceded by its 16-byte IV); both are
-// null for plain headers. Returns ERAR_SUCCESS, ERAR_END_ARCHIVE at the end of the volume, or
+// null for plain headers. Returns ERAR_SUCCESS, ERAR_END_ARCHIVE at the end of the volume,
+// ERAR_WRONG_PASSWORD when the encryption header's check value refuses the password, or
 // ERAR_BAD_DATA.
 int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   const CryptParams* encryption, Block& block);

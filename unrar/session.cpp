@@ -5,7 +5,7 @@
 
 #include "comment.h"
 #include "entry_output.h"
-#include "names.h"
+#include "entry_names.h"
 #include "output_place.h"
 
 namespace unrar {
@@ -68,17 +68,36 @@ int Session::open(RAROpenArchiveData& data) {
     if (!data.ArcName) return ERAR_EOPEN;
     int rc = volumes_.openFirst(data.ArcName);
     if (rc != ERAR_SUCCESS) return rc;
-    readArchiveComment(data);
+    describeArchive(data);
     return ERAR_SUCCESS;
 }
 
-void Session::readArchiveComment(RAROpenArchiveData& data) {
+int Session::openFirstVolume(RAROpenArchiveData& data) {
     data.CmtState = 0;
     data.CmtSize = 0;
-    if (!data.CmtBuf || data.CmtBufSize == 0) return;
+    if (headersRead_) return ERAR_UNKNOWN;
+    int rc = volumes_.openFirstOfSet();
+    if (rc == ERAR_SUCCESS) describeArchive(data);
+    return rc;
+}
+
+void Session::describeArchive(RAROpenArchiveData& data) {
+    bool comment = readArchiveComment(data);
+    const MainInfo& m = volumes_.main();
+    data.Flags = (m.volume ? RAR_ARCHIVE_VOLUME : 0u) |
+                 (m.volume && !volumes_.laterVolume() ? RAR_ARCHIVE_FIRST_VOLUME : 0u) |
+                 (volumes_.encryptedHeaders() ? RAR_ARCHIVE_ENCRYPTED_HEADERS : 0u) |
+                 (m.solid ? RAR_ARCHIVE_SOLID : 0u) | (comment ? RAR_ARCHIVE_COMMENT : 0u);
+}
+
+bool Session::readArchiveComment(RAROpenArchiveData& data) {
+    data.CmtState = 0;
+    data.CmtSize = 0;
+    const bool toBuffer = data.CmtBuf && data.CmtBufSize > 0;
     CommentResult r;
-    if (volumes_.main().comment.present) {
-        r = unpackInlineComment(volumes_.main().comment, data.CmtBuf, data.CmtBufSize);
+    bool found = volumes_.main().comment.present;
+    if (found) {
+        if (toBuffer) r = unpackInlineComment(volumes_.main().comment, data.CmtBuf, data.CmtBufSize);
     } else {
         // RAR 3.x and 5.0 keep the archive comment in a service header before the first entry.
         std::uint64_t start = volumes_.position();
@@ -86,7 +105,8 @@ void Session::readArchiveComment(RAROpenArchiveData& data) {
         while (volumes_.readBlock(b) == ERAR_SUCCESS && b.kind != BlockKind::File && b.kind != BlockKind::End &&
                b.kind != BlockKind::Encryption) {
             if (b.kind == BlockKind::Service && b.entry.name == "CMT") {
-                r = readServiceComment(volumes_.file(), b, data.CmtBuf, data.CmtBufSize);
+                found = true;
+                if (toBuffer) r = readServiceComment(volumes_.file(), b, data.CmtBuf, data.CmtBufSize);
                 break;
             }
             volumes_.moveTo(b.next);
@@ -95,6 +115,7 @@ void Session::readArchiveComment(RAROpenArchiveData& data) {
     }
     data.CmtState = r.state;
     data.CmtSize = r.size;
+    return found;
 }
 
 void Session::readEntryComment(RARHeaderData& data) {
@@ -118,6 +139,7 @@ void Session::readEntryComment(RARHeaderData& data) {
 }
 
 int Session::readHeader(RARHeaderData& data) {
+    headersRead_ = true;
     if (stickyEnd_) return stickyEnd_;
     if (haveEntry_ && !entryDone_) {
         int rc = processFile(RAR_SKIP, nullptr, nullptr);
@@ -256,8 +278,8 @@ int Session::decode(const Entry& e, EntryOutput& out) {
     std::unique_ptr<PackedInput> plain;
     if (e.encrypted) {
         if (password_.empty()) return ERAR_BAD_DATA;
-        decryptor_ = makeEntryDecryptor(e.crypt, password_.view(), keys_);
-        if (!decryptor_) return ERAR_BAD_DATA;
+        decryptor_ = makeEntryDecryptor(e.crypt, password_.view(), keys_, error);
+        if (!decryptor_) return error;
         plain = decryptor_->wrap(raw);
         in = plain.get();
     }
@@ -335,7 +357,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         return code;
     };
     if (e.splitBefore) return fail(ERAR_BAD_DATA);
-    OutputPlace place(outputDirs_);
+    OutputPlace place(output_);
     if (extract) {
         int rc = place.locate(destPath, destName, e.name);
         if (rc != ERAR_SUCCESS) return fail(rc);

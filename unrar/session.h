@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "block.h"
+#include "archive_block.h"
 #include "crypt/key_cache.h"
 #include "crypt/secret.h"
 #include "decoder.h"
-#include "output_dirs.h"
+#include "output_place.h"
 #include "stored_decoder.h"
 #include "unrar.h"
 #include "volume_set.h"
@@ -25,6 +25,8 @@ public:
 
     // Opens the archive and reads its comment into the record's buffer.
     int open(RAROpenArchiveData& data);
+    // Goes from a later volume to its set's first one (RAROpenFirstVolume).
+    int openFirstVolume(RAROpenArchiveData& data);
     int readHeader(RARHeaderData& data);
     int processFile(int operation, const char* destPath, const char* destName);
 
@@ -37,7 +39,9 @@ private:
 
     void fillHeader(RARHeaderData& data);
     void readEntryComment(RARHeaderData& data);
-    void readArchiveComment(RAROpenArchiveData& data);
+    // The comment and the flags of the open volume; false when it has no comment.
+    void describeArchive(RAROpenArchiveData& data);
+    bool readArchiveComment(RAROpenArchiveData& data);
     int skipParts();
     // Skips the current entry, decoding it when a solid archive's later entries need its state.
     int skipEntry();
@@ -58,6 +62,7 @@ private:
     VolumeSet volumes_;     // after the two above: its header decryptor uses them
     PROCESSDATAPROC processData_ = nullptr;
     int stickyEnd_ = 0;  // once set, every later header read answers it
+    bool headersRead_ = false;
 
     // The current entry: its first header, and the part of its data being read.
     Block current_;
@@ -69,7 +74,7 @@ private:
     int inputError_ = 0;
     std::unique_ptr<EntryDecryptor> decryptor_;
 
-    OutputDirs outputDirs_;
+    OutputShared output_;
     StoredDecoder stored_;
     std::map<int, std::unique_ptr<Decoder>> decoders_;
 };

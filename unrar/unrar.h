@@ -19,6 +19,9 @@ extern "C" {
 #define ERAR_EWRITE 19
 #define ERAR_SMALL_BUF 20
 #define ERAR_UNKNOWN 21
+/* The password is not the archive's: RAR 5.0 stores a check value that tells. RAR 1.5-4 cannot
+   tell, so a wrong password there gives ERAR_BAD_DATA. */
+#define ERAR_WRONG_PASSWORD 22
 
 #define RAR_OM_LIST 0
 #define RAR_OM_EXTRACT 1
@@ -58,6 +61,13 @@ struct RARHeaderData {
     unsigned int CmtState;
 };
 
+/* RAROpenArchiveData.Flags: what the open volume's headers say of the archive. */
+#define RAR_ARCHIVE_VOLUME 0x01            /* one volume of a set */
+#define RAR_ARCHIVE_FIRST_VOLUME 0x02      /* ... and the set's first one */
+#define RAR_ARCHIVE_ENCRYPTED_HEADERS 0x04 /* headers need the password (RARSetPassword) */
+#define RAR_ARCHIVE_SOLID 0x08
+#define RAR_ARCHIVE_COMMENT 0x10           /* an archive comment was found */
+
 struct RAROpenArchiveData {
     char* ArcName;
     unsigned int OpenMode;
@@ -66,6 +76,11 @@ struct RAROpenArchiveData {
     unsigned int CmtBufSize;
     unsigned int CmtSize;
     unsigned int CmtState;
+    /* Out: RAR_ARCHIVE_... bits. RAR_ARCHIVE_VOLUME without RAR_ARCHIVE_FIRST_VOLUME: a later
+       volume, whose entries begin in the volumes before it. With RAR 5.0 encrypted headers the
+       volume and solid bits and the comment are known only with the password: see
+       RAROpenFirstVolume. */
+    unsigned int Flags;
 };
 
 typedef int (*CHANGEVOLPROC)(char* ArcName, int Mode);
@@ -78,6 +93,16 @@ int RARProcessFile(HANDLE hArcData, int Operation, char* DestPath, char* DestNam
 void RARSetChangeVolProc(HANDLE hArcData, CHANGEVOLPROC ChangeVolProc);
 void RARSetProcessDataProc(HANDLE hArcData, PROCESSDATAPROC ProcessDataProc);
 void RARSetPassword(HANDLE hArcData, char* Password);
+
+/* Before the first RARReadHeader: moves the handle to the first volume of its set and describes it
+   in ArchiveData as RAROpenArchive does (OpenResult, the comment into CmtBuf, CmtSize, CmtState,
+   Flags); ArcName and OpenMode are not read. For when RAROpenArchive gave a later volume, or
+   encrypted headers (set the password first). The first volume is named by the volume naming
+   (name.part1.rar, name.rar) and found whatever its letter case; while it is missing, the
+   change-volume callback is asked with RAR_VOL_ASK as for any volume, and giving up gives
+   ERAR_EOPEN. A handle on a single archive or on its first volume stays where it is. Returns
+   OpenResult; after an error only RARCloseArchive is left to call. */
+int RAROpenFirstVolume(HANDLE hArcData, struct RAROpenArchiveData* ArchiveData);
 
 #ifdef __cplusplus
 }

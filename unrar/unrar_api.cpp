@@ -18,6 +18,7 @@ HANDLE RAROpenArchive(struct RAROpenArchiveData* data) {
     if (!data) return nullptr;
     data->CmtState = 0;
     data->CmtSize = 0;
+    data->Flags = 0;
     auto* session = new (std::nothrow) Session(data->OpenMode);
     if (!session) {
         data->OpenResult = ERAR_NO_MEMORY;
@@ -71,6 +72,18 @@ void RARSetProcessDataProc(HANDLE h, PROCESSDATAPROC proc) {
 
 void RARSetPassword(HANDLE h, char* password) {
     if (h) sessionOf(h)->setPassword(password);
+}
+
+int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* data) {
+    if (!h || !data) return ERAR_UNKNOWN;
+    int rc;
+    try {
+        rc = sessionOf(h)->openFirstVolume(*data);
+    } catch (const std::bad_alloc&) {
+        rc = ERAR_NO_MEMORY;
+    }
+    data->OpenResult = static_cast<unsigned>(rc);
+    return rc;
 }
 
 }  // extern "C"

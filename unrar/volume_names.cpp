@@ -1,10 +1,10 @@
 #include "volume_names.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <cctype>
+
+#include "case_blind_entry.h"
 
 namespace unrar {
 
@@ -22,31 +22,48 @@ bool increment(std::string& s, std::size_t begin, std::size_t end) {
     return false;
 }
 
+// Where a file name's parts lie: its start after the last '/', its last '.' (npos when it has no
+// extension) and the run of digits just before that dot (empty when there is none).
+struct NameParts {
+    std::size_t nameStart;
+    std::size_t dot;
+    std::size_t digitsBegin;
+
+    explicit NameParts(const std::string& path) {
+        std::size_t slash = path.rfind('/');
+        nameStart = slash == std::string::npos ? 0 : slash + 1;
+        dot = path.rfind('.');
+        if (dot != std::string::npos && dot <= nameStart) dot = std::string::npos;
+        digitsBegin = dot;
+        if (dot == std::string::npos) return;
+        while (digitsBegin > nameStart && std::isdigit(static_cast<unsigned char>(path[digitsBegin - 1])))
+            --digitsBegin;
+    }
+    bool hasExt() const { return dot != std::string::npos; }
+    bool hasPartNumber() const { return hasExt() && digitsBegin < dot; }
+};
+
+// An old-style volume's extension: a letter and two digits (r00 ... z99).
+bool numberedExt(const std::string& ext) {
+    return ext.size() == 3 && std::isalpha(static_cast<unsigned char>(ext[0])) &&
+           std::isdigit(static_cast<unsigned char>(ext[1])) && std::isdigit(static_cast<unsigned char>(ext[2]));
+}
+
+bool upperExt(const std::string& ext) { return !ext.empty() && std::isupper(static_cast<unsigned char>(ext[0])); }
+
 }  // namespace
 
 std::string nextVolumeName(const std::string& path, bool newNumbering) {
-    std::size_t slash = path.rfind('/');
-    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = path.rfind('.');
-    bool hasExt = dot != std::string::npos && dot > nameStart;
+    const NameParts parts(path);
     std::string s = path;
-    if (newNumbering && hasExt) {
-        std::size_t end = dot;
-        std::size_t begin = end;
-        while (begin > nameStart && std::isdigit(static_cast<unsigned char>(s[begin - 1]))) --begin;
-        if (begin < end) {
-            if (!increment(s, begin, end)) s = s.substr(0, begin) + '1' + s.substr(begin);
-            return s;
-        }
+    if (newNumbering && parts.hasPartNumber()) {
+        if (!increment(s, parts.digitsBegin, parts.dot)) s = s.substr(0, parts.digitsBegin) + '1' + s.substr(parts.digitsBegin);
+        return s;
     }
-    if (!hasExt) return s + ".r00";
-    std::string ext = s.substr(dot + 1);
-    bool upper = !ext.empty() && std::isupper(static_cast<unsigned char>(ext[0]));
-    bool numbered = ext.size() == 3 && std::isalpha(static_cast<unsigned char>(ext[0])) &&
-                    std::isdigit(static_cast<unsigned char>(ext[1])) &&
-                    std::isdigit(static_cast<unsigned char>(ext[2]));
-    if (!numbered) return s.substr(0, dot + 1) + (upper ? "R00" : "r00");
-    std::size_t extStart = dot + 1;
+    if (!parts.hasExt()) return s + ".r00";
+    std::string ext = s.substr(parts.dot + 1);
+    if (!numberedExt(ext)) return s.substr(0, parts.dot + 1) + (upperExt(ext) ? "R00" : "r00");
+    std::size_t extStart = parts.dot + 1;
     if (!increment(s, extStart + 1, extStart + 3)) {
         char& letter = s[extStart];
         // After .z99 there is no further name: a set of volumes never runs in a circle.
@@ -56,23 +73,27 @@ std::string nextVolumeName(const std::string& path, bool newNumbering) {
     return s;
 }
 
+std::string firstVolumeName(const std::string& path, bool newNumbering) {
+    const NameParts parts(path);
+    std::string s = path;
+    if (newNumbering && parts.hasPartNumber()) {
+        for (std::size_t i = parts.digitsBegin; i < parts.dot; ++i) s[i] = '0';
+        s[parts.dot - 1] = '1';
+        return s;
+    }
+    if (!parts.hasExt()) return s;
+    std::string ext = s.substr(parts.dot + 1);
+    if (!numberedExt(ext)) return s;
+    return s.substr(0, parts.dot + 1) + (upperExt(ext) ? "RAR" : "rar");
+}
+
 std::string findCaseBlind(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) return path;
     std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* d = opendir(dir.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent* ent = readdir(d)) {
-        if (strcasecmp(ent->d_name, name.c_str()) == 0) {
-            found = slash == std::string::npos ? std::string(ent->d_name) : path.substr(0, slash + 1) + ent->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
+    if (slash == std::string::npos) return namefold::CaseBlindEntry("", path);
+    std::string found = namefold::CaseBlindEntry(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
+    return found.empty() ? found : path.substr(0, slash + 1) + found;
 }
 
 }  // namespace unrar

@@ -56,6 +56,7 @@ int VolumeSet::openVolume(const std::string& path) {
         if (b.kind == BlockKind::Encryption) {
             headerCrypt_ = b.crypt;
             main_ = MainInfo{};
+            mainTaken_ = false;
         } else {
             takeMain(b.main);
         }
@@ -68,20 +69,57 @@ int VolumeSet::openVolume(const std::string& path) {
 int VolumeSet::nextBlock(Block& b) {
     for (;;) {
         int rc = readBlock(b);
+        // Every RAR 5.0 volume closes with an end header; one that stops before it was cut.
+        if (rc == ERAR_END_ARCHIVE && format_ == 5) return ERAR_BAD_DATA;
         if (rc != ERAR_SUCCESS) return rc;
         moveTo(b.next);
-        if (b.kind == BlockKind::Main)
+        if (b.kind == BlockKind::Main) {
             takeMain(b.main);
-        else if (b.kind == BlockKind::Encryption)
+        } else if (b.kind == BlockKind::Encryption) {
+            // A volume has one, before all other headers; each further one would cost a key
+            // derivation inside this one call, where the caller cannot stop it.
+            if (headerCrypt_) return ERAR_BAD_DATA;
             headerCrypt_ = b.crypt;
-        else
+        } else {
             return ERAR_SUCCESS;
+        }
     }
 }
 
 void VolumeSet::takeMain(const MainInfo& main) {
     main_ = main;
+    mainTaken_ = true;
     if (main.solid) solid_ = true;
+}
+
+int VolumeSet::takeEncryptedMain() {
+    if (mainTaken_ || !headerCrypt_) return ERAR_SUCCESS;
+    Block b;
+    int rc = readBlock(b);
+    if (rc != ERAR_SUCCESS) return rc;
+    if (b.kind != BlockKind::Main) return ERAR_BAD_DATA;
+    takeMain(b.main);
+    moveTo(b.next);
+    return ERAR_SUCCESS;
+}
+
+bool VolumeSet::laterVolume() const {
+    if (!main_.volume || main_.firstVolume) return false;
+    return main_.laterVolume || firstVolumeName(name(), newNumbering_) != name();
+}
+
+int VolumeSet::openFirstOfSet() {
+    int rc = takeEncryptedMain();
+    if (rc == ERAR_SUCCESS && laterVolume()) {
+        rc = openAsking(firstVolumeName(name(), newNumbering_));
+        if (rc == ERAR_SUCCESS) rc = takeEncryptedMain();
+    }
+    if (rc != ERAR_SUCCESS || !encryptedHeaders()) return rc;
+    // The password is known to be right (or, for RAR 1.5-4, the header to be whole) only once a
+    // header has been read with it.
+    Block b;
+    rc = readBlock(b);
+    return rc == ERAR_END_ARCHIVE ? ERAR_SUCCESS : rc;
 }
 
 int VolumeSet::openFirst(const std::string& name) {
@@ -96,17 +134,11 @@ bool VolumeSet::nextExists() const {
     return !want.empty() && !findCaseBlind(want).empty();
 }
 
-int VolumeSet::openNext() {
-    std::string want = nextVolumeName(name(), newNumbering_);
-    if (want.empty()) return ERAR_EOPEN;
+int VolumeSet::openAsking(std::string want) {
     std::array<char, 4096> buf{};
     for (;;) {
         std::string found = findCaseBlind(want);
-        if (!found.empty()) {
-            int rc = openVolume(found);
-            if (rc != ERAR_SUCCESS) return rc;
-            break;
-        }
+        if (!found.empty()) return openVolume(found);
         if (!changeVol_) return ERAR_EOPEN;
         std::memset(buf.data(), 0, buf.size());
         std::memcpy(buf.data(), want.data(), std::min(want.size(), buf.size() - 1));
@@ -116,14 +148,20 @@ int VolumeSet::openNext() {
         // The callback may name the volume anew.
         if (buf[0] != '\0') want = buf.data();
     }
+}
+
+int VolumeSet::openNext() {
+    std::string want = nextVolumeName(name(), newNumbering_);
+    if (want.empty()) return ERAR_EOPEN;
+    int rc = openAsking(want);
+    if (rc != ERAR_SUCCESS) return rc;
     if (changeVol_) {
-        std::memset(buf.data(), 0, buf.size());
+        std::array<char, 4096> buf{};
         std::memcpy(buf.data(), name().data(), std::min(name().size(), buf.size() - 1));
         if (changeVol_(buf.data(), RAR_VOL_NOTIFY) < 0) return ERAR_EOPEN;
     }
     return ERAR_SUCCESS;
 }
-
 
 int VolumeSet::readBlock(Block& block) {
     if (format_ == 4) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "block.h"
+#include "archive_block.h"
 #include "decryptor.h"
 #include "unrar.h"
 #include "volume_file.h"
@@ -20,6 +20,9 @@ public:
     int openFirst(const std::string& name);
     // The next volume, asking through the callback while it is missing.
     int openNext();
+    // Moves from a later volume to the first one of its set, asking for it like openNext; first
+    // reads a main header that is encrypted, which needs the password.
+    int openFirstOfSet();
     // Whether the next volume is there, without asking for it.
     bool nextExists() const;
 
@@ -36,6 +39,10 @@ public:
     const std::string& name() const { return file_.path(); }
     const MainInfo& main() const { return main_; }
     bool solid() const { return solid_; }
+    bool encryptedHeaders() const { return main_.encryptedHeaders || headerCrypt_.has_value(); }
+    // A volume other than its set's first: its header says so, or (RAR 1.5-2.x, whose headers do
+    // not tell) it does not have the first volume's name.
+    bool laterVolume() const;
 
     void setChangeVolProc(CHANGEVOLPROC proc) { changeVol_ = proc; }
     // Null when no password is set: encrypted headers then cannot be read.
@@ -43,11 +50,16 @@ public:
 
 private:
     int openVolume(const std::string& path);
+    // Opens the volume named want, asking through the callback while it is missing.
+    int openAsking(std::string want);
     void takeMain(const MainInfo& main);
+    // RAR 5.0 encrypts the main header with the others: it is read once the password is set.
+    int takeEncryptedMain();
 
     VolumeFile file_;
     int format_ = 0;
     MainInfo main_;
+    bool mainTaken_ = false;
     bool solid_ = false;
     bool newNumbering_ = false;
     std::uint64_t next_ = 0;

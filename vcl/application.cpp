@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QIcon>
 #include <QString>
 
+#include "classic_look.h"
 #include "errorbox.h"
 
 namespace vcl {
@@ -45,6 +47,7 @@ TApplication::TApplication() {
     if (!qApp) ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     // Only the quit request ends the loop, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
+    UseClassicLook();
     quitReceiver_ = std::make_unique<QuitReceiver>(*this);
     Title = TitleFromPath(RunningProgramPath().toStdString());
     QApplication::setApplicationName(QString::fromStdString(Title));
@@ -57,6 +60,10 @@ TApplication::~TApplication() {
     DestroyComponents();
     quitReceiver_.reset();
     ownedQt_.reset();
+}
+
+void TApplication::SetIcon(const std::string& picture) {
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(picture)));
 }
 
 void TApplication::Run() {

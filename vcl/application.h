@@ -25,6 +25,9 @@ public:
     // The program file's name cut before its first ".", letters after the first lowered.
     std::string Title;
 
+    // The program's icon, which window managers show for all its windows: a picture file or resource.
+    void SetIcon(const std::string& picture);
+
     // The message loop: dispatches messages until a quit request is taken.
     void Run();
     // Dispatches every pending message. A quit request met here is not dispatched: it marks the

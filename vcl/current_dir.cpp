@@ -1,16 +1,14 @@
 #include "current_dir.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <memory>
 
+#include "case_blind_entry.h"
 #include "drives.h"
 #include "exceptions.h"
-#include "names.h"
 
 namespace vcl {
 
@@ -32,16 +30,6 @@ bool IsEnterableDir(const std::string& path) {
 bool Exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
-}
-
-// The entry of dir whose name equals name case-blind, first in the directory's order; "" if none.
-std::string CaseBlindEntry(const std::string& dir, const std::string& name) {
-    std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.empty() ? "." : dir.c_str()), closedir);
-    if (!d) return "";
-    const QString wanted = FoldedName(name);
-    while (const dirent* e = readdir(d.get()))
-        if (FoldedName(e->d_name) == wanted) return e->d_name;
-    return "";
 }
 
 void ChangeTo(const std::string& native) {
@@ -134,7 +122,7 @@ std::string ResolvePath(const std::string& name) {
         const std::string prefix = resolved;
         if (!part.empty() && part != "." && part != ".." &&
             !Exists(JoinPath(prefix.empty() ? "." : prefix, part))) {
-            const std::string found = CaseBlindEntry(prefix, part);
+            const std::string found = namefold::CaseBlindEntry(prefix, part);
             // Nothing matches: the rest cannot exist either; leave it as given.
             if (found.empty()) return prefix.empty() ? native : prefix + native.substr(start - 1);
             part = found;

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "current_dir.h"
+#include "directory_item.h"
 #include "drives.h"
 #include "file_search.h"
 #include "names.h"
@@ -9,14 +10,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QStyle>
 
 #include <algorithm>
 
 namespace vcl {
 namespace {
-
-constexpr int kPathRole = Qt::UserRole;
 
 // Enter opens the highlighted item, as a double click does.
 class DirectoryList : public QListWidget {
@@ -61,6 +59,7 @@ TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TWinControl(AOwner), 
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setItemDelegate(new DirectoryItemDelegate(list_));
     SetWidget(list_);
     ReceiveMouseAt(list_->viewport());
     SetColor(clWindow);
@@ -79,12 +78,26 @@ int TDirectoryListBox::ItemCount() const { return list_->count(); }
 
 std::string TDirectoryListBox::ItemPath(int index) const {
     const QListWidgetItem* item = list_->item(index);
-    return item ? item->data(kPathRole).toString().toStdString() : std::string();
+    return item ? item->data(kDirectoryPathRole).toString().toStdString() : std::string();
 }
 
 std::string TDirectoryListBox::ItemText(int index) const {
     const QListWidgetItem* item = list_->item(index);
-    return item ? item->text().trimmed().toStdString() : std::string();
+    return item ? item->text().toStdString() : std::string();
+}
+
+TDirectoryItemLook TDirectoryListBox::ItemLook(int index) const {
+    const QListWidgetItem* item = list_->item(index);
+    if (!item) return {};
+    list_->scrollToItem(item);
+    // Places in the view port, moved into the control's own coordinates.
+    const QPoint origin = list_->viewport()->mapTo(list_, QPoint(0, 0));
+    const DirectoryItemPlaces places =
+        PlaceDirectoryItem(list_->visualItemRect(item).translated(origin), item->data(kDirectoryLevelRole).toInt(),
+                           item->text(), list_->fontMetrics());
+    auto rect = [](const QRect& r) { return Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1); };
+    return {rect(places.Glyph), rect(places.Text), places.Shown.toStdString(),
+            item->data(kDirectoryOpenRole).toBool()};
 }
 
 int TDirectoryListBox::ItemIndex() const { return list_->currentRow(); }
@@ -102,18 +115,18 @@ void TDirectoryListBox::Update() {
     list_->clear();
     const char drive = DriveOf(directory_);
     const std::string root = drive ? DriveRoot(drive) : std::string("/");
-    QStyle* style = list_->style();
     int level = 0;
     int current = 0;
-    auto add = [&](const std::string& path, const std::string& text, QStyle::StandardPixmap glyph) {
-        auto* item = new QListWidgetItem(style->standardIcon(glyph),
-                                         QString(level * 2, QChar(u' ')) + QString::fromStdString(text));
-        item->setData(kPathRole, QString::fromStdString(path));
+    auto add = [&](const std::string& path, const std::string& text, bool open) {
+        auto* item = new QListWidgetItem(QString::fromStdString(text));
+        item->setData(kDirectoryPathRole, QString::fromStdString(path));
+        item->setData(kDirectoryLevelRole, level);
+        item->setData(kDirectoryOpenRole, open);
         item->setSizeHint(QSize(0, itemHeight_));
         list_->addItem(item);
     };
     // The path from the drive's root down: one item per level, the list's directory last.
-    add(root, root, QStyle::SP_DirOpenIcon);
+    add(root, root, true);
     std::string path = root;
     std::size_t start = directory_.size() > root.size() ? (root == "/" ? 1 : root.size() + 1) : directory_.size();
     while (start < directory_.size()) {
@@ -122,12 +135,12 @@ void TDirectoryListBox::Update() {
         const std::string name = directory_.substr(start, end - start);
         path = JoinPath(path, name);
         ++level;
-        add(path, name, QStyle::SP_DirOpenIcon);
+        add(path, name, true);
         start = end + 1;
     }
     current = list_->count() - 1;
     ++level;
-    for (const std::string& name : Subdirectories(directory_)) add(JoinPath(directory_, name), name, QStyle::SP_DirIcon);
+    for (const std::string& name : Subdirectories(directory_)) add(JoinPath(directory_, name), name, false);
     list_->setCurrentRow(current);
 }
 

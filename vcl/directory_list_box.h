@@ -4,6 +4,7 @@
 // apart from both.
 #pragma once
 
+#include "rect.h"
 #include "win_control.h"
 
 #include <string>
@@ -12,6 +13,14 @@
 class QListWidget;
 
 namespace vcl {
+
+// Where an item is drawn, in the list's own coordinates, and the text drawn for its name.
+struct TDirectoryItemLook {
+    TRect Glyph;
+    TRect Text;
+    std::string Shown;
+    bool Open = false;
+};
 
 class TDirectoryListBox : public TWinControl {
 public:
@@ -26,6 +35,8 @@ public:
     // The item's full path, and the text shown for it.
     std::string ItemPath(int index) const;
     std::string ItemText(int index) const;
+    // Scrolls the item into view.
+    TDirectoryItemLook ItemLook(int index) const;
     int ItemIndex() const;
     void SetItemIndex(int index);
 

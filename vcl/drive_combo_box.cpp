@@ -5,14 +5,39 @@
 #include "directory_list_box.h"
 #include "drives.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <cctype>
 
 namespace vcl {
+namespace {
 
-TDriveComboBox::TDriveComboBox(TComponent* AOwner) : TWinControl(AOwner), combo_(new QComboBox) {
+// The field shows the box's own colour; the frame and the drop-down button keep the desktop's.
+class DriveBox : public QComboBox {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        // A box with the focus shows its field selected, as the style draws it.
+        if (!(option.state & QStyle::State_HasFocus))
+            painter.fillRect(style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this),
+                             palette().base());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+}  // namespace
+
+TDriveComboBox::TDriveComboBox(TComponent* AOwner) : TWinControl(AOwner), combo_(new DriveBox) {
     SetWidget(combo_);
+    // The drop-down list is a window of its own: it takes the box's colours and font only when told.
+    combo_->view()->window()->setAttribute(Qt::WA_WindowPropagation);
     ReceiveMouseAt(combo_);
     SetColor(clWindow);
     SetBounds(0, 0, 145, 19);

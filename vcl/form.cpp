@@ -54,6 +54,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     auto* window = new FormWindow(*this);
     scroll_ = new QScrollArea(window);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The window's scrolling is no stop of the keyboard focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     surface_ = new QWidget;
     surface_->setAutoFillBackground(true);
@@ -160,6 +162,19 @@ void TForm::ControlsChanged() {
 void TForm::SetVisible(bool value) {
     TControl::SetVisible(value);
     Window()->setVisible(value);
+    if (value) FocusActiveControl();
+}
+
+void TForm::FocusActiveControl() {
+    // The control that had the focus last keeps it; at first it goes to the first in the tab order.
+    if (Window()->focusWidget()) return;
+    TWinControl* first = nullptr;
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* c = dynamic_cast<TWinControl*>(Controls(i));
+        if (!c || !c->TabStop() || c->TabOrder() < 0 || !c->Visible() || !c->Enabled() || !c->Widget()) continue;
+        if (!first || c->TabOrder() < first->TabOrder()) first = c;
+    }
+    if (first) first->Widget()->setFocus(Qt::TabFocusReason);
 }
 
 void TForm::Show() {

@@ -55,6 +55,8 @@ public:
     void SetClientHeight(int value) { SetClientSize(clientWidth_, value); }
     void SetClientSize(int width, int height);
 
+    // Showing gives the keyboard focus to the control that had it last, or else to the first
+    // control in the tab order that takes it.
     void SetVisible(bool value) override;
     // Visible and in front.
     void Show();
@@ -99,6 +101,7 @@ private:
     };
     void ApplyGeometry();
     void ApplyWindowFlags();
+    void FocusActiveControl();
 
     std::string caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;

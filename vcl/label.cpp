@@ -3,6 +3,19 @@
 #include <QFontMetrics>
 
 namespace vcl {
+namespace {
+
+// The characters drawn for a caption with mnemonic marks: "&&" is one "&", a single "&" is not drawn.
+QString WithoutMnemonicMarks(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+}  // namespace
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 17); }
 
@@ -53,8 +66,11 @@ void TLabel::FontChanged() {
 void TLabel::AdjustBounds() {
     if (!autoSize_) return;
     const QFontMetrics metrics(Font().ToQFont());
-    const QString text = QString::fromStdString(caption_);
-    const int width = metrics.size(TextFlags(), text).width();
+    QString text = QString::fromStdString(caption_);
+    if (showAccelChar_) text = WithoutMnemonicMarks(text);
+    // The sum of the characters' advances: ink that a last character draws past its advance is cut,
+    // as it was by the original.
+    const int width = metrics.horizontalAdvance(text);
     SetBounds(Left(), Top(), width, metrics.height());
 }
 

@@ -1,9 +1,11 @@
 #include "names.h"
 
+#include "case_fold.h"
+
 namespace vcl {
 
 QString FoldedName(const std::string& name) {
-    return QString::fromUtf8(name).toCaseFolded();
+    return QString::fromUtf8(namefold::FoldCase(name));
 }
 
 bool MatchesMask(const std::string& name, const std::string& mask) {

@@ -6,7 +6,8 @@
 
 namespace vcl {
 
-// The name's case-folded form; equal forms name the same file case-blind.
+// The name's case-folded form by the product's one rule (namefold); equal forms name the same file
+// case-blind.
 QString FoldedName(const std::string& name);
 
 // Matches a name against a mask of "*" (any run) and "?" (one character), case-blind; "*.*" matches all.

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "exceptions.h"
+#include "names.h"
 
 namespace vcl {
 
 int TStringList::CompareStrings(const std::string& a, const std::string& b) {
-    return QString::localeAwareCompare(QString::fromUtf8(a).toCaseFolded(),
-                                       QString::fromUtf8(b).toCaseFolded());
+    return QString::localeAwareCompare(FoldedName(a), FoldedName(b));
 }
 
 void TStringList::SetSorted(bool value) {

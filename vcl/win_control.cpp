@@ -74,9 +74,9 @@ void TWinControl::ApplyPalette() {
     QPalette palette = w->palette();
     const QColor back = ToQColor(Color());
     const QColor text = ToQColor(Font().Color);
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) palette.setColor(role, back);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        palette.setColor(role, text);
+    // Buttons inside the control (scroll arrows, the drop-down button) keep the desktop's colours.
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window}) palette.setColor(role, back);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) palette.setColor(role, text);
     w->setPalette(palette);
     w->setAutoFillBackground(true);
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# setup_e2e.sh SETUP DEMO_RELEASE ARTEFACTS: the real installer under Xvfb in a release directory,
-# driven by the mouse at its controls' places: the directory list and OK choose the target,
-# INSTALL extracts the release there, INFO and ABOUT open their windows, EXIT ends the program.
+# setup_e2e.sh SETUP DEMO_RELEASE ARTEFACTS: the real installer under Xvfb, started on a release's
+# archive as a file manager starts it, driven by the keyboard and the mouse at its controls' places:
+# the directory list and OK choose the target, INSTALL extracts the release there, INFO and ABOUT
+# open their windows, EXIT ends the program.
 # Leaves main-window.png (and failure.png, setup.log) in ARTEFACTS. Exit 77: skipped.
 set -euo pipefail
 
 setup=$(readlink -f "$1") demo_release=$(readlink -f "$2") artefacts=$(readlink -m "$3")
-for tool in xvfb-run xdotool xwininfo import; do
+for tool in xvfb-run xdotool xwininfo xprop import; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is missing (Debian: xvfb xauth xdotool x11-utils imagemagick)"
     exit 77
@@ -43,14 +44,28 @@ trap finish EXIT
 mkdir -p "$artefacts"
 rm -f "$artefacts/failure.png"
 "$demo_release" "$release" "$expected/tree" >/dev/null
-(cd "$release" && exec "$setup") >"$artefacts/setup.log" 2>&1 &
-pid=$!
-
-wait_until 30 "the main window" window_is_visible "$MAIN_CAPTION"
-main=$(visible_window "$MAIN_CAPTION")
-cwd_is "$pid" "$release"
 
 step() { echo "-- $*"; }
+
+step "a path that is not there is refused"
+status=0
+"$setup" "$work/missing.rar" 2>"$artefacts/refused.log" || status=$?
+[ "$status" -eq 2 ] || { echo "Setup on a missing path ended with $status, not 2" >&2; exit 1; }
+grep -q "missing.rar" "$artefacts/refused.log"
+
+step "start on the release's archive from elsewhere"
+(cd / && exec "$setup" "$release/zandri.rar") >"$artefacts/setup.log" 2>&1 &
+pid=$!
+wait_until 30 "the main window" window_is_visible "$MAIN_CAPTION"
+main=$(visible_window "$MAIN_CAPTION")
+wait_until 10 "the release to be the current directory" cwd_is "$pid" "$release"
+xprop -id "$main" _NET_WM_ICON | grep -q "Icon (32 x 32)" || { echo "the window shows no 32 x 32 icon" >&2; exit 1; }
+
+step "the list has the keyboard at start: Up and Return open the parent, Down and Return the release again"
+xdotool key --delay 30 Up Return
+wait_until 10 "the list to open $work" cwd_is "$pid" "$work"
+xdotool key --delay 30 Down Return
+wait_until 10 "the list to open $release" cwd_is "$pid" "$release"
 
 step "double click the list's top row, then OK"
 click_at "$main" "$(dirlist_row_at 0)" 2

@@ -1,20 +1,9 @@
 #include <filesystem>
 
-#include "file_search.h"
 #include "main_window_fixture.h"
 
 namespace installertest {
 namespace {
-
-std::string LastEnumerated(const std::string& mask) {
-    std::string last;
-    vcl::TSearchRec found;
-    if (vcl::FindFirst(mask, vcl::faArchive, found) == 0) {
-        do last = found.Name;
-        while (vcl::FindNext(found) == 0);
-    }
-    return last;
-}
 
 TEST_F(MainWindowTest, InstallRunsOnceOnTheLastArchiveIntoTmp) {
     for (const char* name : {"a.rar", "B.RAR", "c.Rar"}) {

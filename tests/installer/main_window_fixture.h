@@ -19,10 +19,13 @@
 #include "current_dir.h"
 #include "dialogs.h"
 #include "gbutton.h"
+#include "gbutton_class.h"
 #include "drives.h"
+#include "file_search.h"
 #include "label.h"
 #include "progress_bar.h"
 #include "rar_writer.h"
+#include "rararc_class.h"
 #include "recording_presenter.h"
 #include "temp_dir.h"
 #include "unit1.h"
@@ -47,6 +50,8 @@ private:
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
+        gbutton::RegisterClasses();
+        rararc::RegisterClasses();
         vcl::SetDriveRoots({drive.Path()});
         std::filesystem::create_directory(Release());
         std::filesystem::create_directory(Target());  // "c:\tmp", the target until OK is pressed
@@ -126,6 +131,19 @@ protected:
 
 private:
 };
+
+// The last name of the current directory's enumeration that matches the mask, as INSTALL's search
+// takes it.
+inline std::string LastEnumerated(const std::string& mask) {
+    std::string last;
+    vcl::TSearchRec found;
+    if (vcl::FindFirst(mask, vcl::faArchive, found) == 0) {
+        do last = found.Name;
+        while (vcl::FindNext(found) == 0);
+    }
+    vcl::FindClose(found);
+    return last;
+}
 
 inline rartest::EntryLayout Entry(const std::string& name, const std::string& data) {
     rartest::EntryLayout e;

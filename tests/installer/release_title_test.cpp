@@ -11,6 +11,8 @@ struct TitleCase {
     std::string title;
 };
 
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.what; }
+
 class ReleaseTitleTest : public MainWindowTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(ReleaseTitleTest, HeaderShowsFirstLineWidened) {
@@ -33,6 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"CtrlZEndsText", "Title\x1A" "after", "Title"},
                       TitleCase{"AmpersandUnescaped", "Rock & Roll\r\n", "Rock & Roll"},
                       TitleCase{"BlankOnly", "   \r\nsecond", ""},
+                      // Bytes above 0x7F: UTF-8 when they are valid UTF-8, else Windows-1252.
+                      TitleCase{"Utf8", "Caf\xC3\xA9 \xE2\x94\x80 1.0\r\n", "Caf\u00E9 \u2500 1.0"},
+                      TitleCase{"Windows1252", "Caf\xE9 \x93Gold\x94 \x80 \x85", "Caf\u00E9 \u201CGold\u201D \u20AC \u2026"},
+                      TitleCase{"BoxBytesOfDos", "\xDA\xC4\xBF Zandri \xC0\xC4\xD9", "\u00DA\u00C4\u00BF Zandri \u00C0\u00C4\u00D9"},
+                      TitleCase{"UnassignedBytes", "a\x81\x8D\x8F\x90\x9D", "a\u0081\u008D\u008F\u0090\u009D"},
+                      TitleCase{"ValidUtf8ThenAStrayByte", "\xC3\xA9\xE9", "\u00C3\u00A9\u00E9"},
                       TitleCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -93,6 +93,7 @@ HANDLE RAROpenArchive(struct RAROpenArchiveData* d) {
         pending.pop_front();
     }
     d->OpenResult = script.openResult;
+    d->Flags = script.flags;
     PutComment(script.comment, d->CmtBuf, d->CmtSize, d->CmtState);
     if (!script.givesHandle) return nullptr;
     sessions.push_back(std::make_unique<Session>());
@@ -149,6 +150,21 @@ void RARSetProcessDataProc(HANDLE h, PROCESSDATAPROC proc) {
 void RARSetPassword(HANDLE h, char* password) {
     log.push_back("SetPassword(" + Text(password) + ")");
     Find(h, "SetPassword");
+}
+
+int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* d) {
+    log.push_back("OpenFirstVolume");
+    Session* s = Find(h, "OpenFirstVolume");
+    if (s == nullptr) return ERAR_BAD_ARCHIVE;
+    const FirstVolume& first = s->script.firstVolume;
+    Call(*s, first.callbacks);
+    d->OpenResult = static_cast<unsigned>(first.code);
+    d->CmtState = 0;
+    d->CmtSize = 0;
+    if (first.code != 0) return first.code;
+    d->Flags = first.flags;
+    if (CommentBufferOk(d->CmtBuf, d->CmtBufSize)) PutComment(first.comment, d->CmtBuf, d->CmtSize, d->CmtState);
+    return 0;
 }
 
 }  // extern "C"

@@ -35,10 +35,21 @@ struct Process {
     std::vector<Callback> callbacks{};
 };
 
+// RAROpenFirstVolume: its callbacks, then its code; with code 0 the open record describes the
+// first volume anew.
+struct FirstVolume {
+    int code = 0;
+    std::string comment{};
+    unsigned flags = 0;
+    std::vector<Callback> callbacks{};
+};
+
 struct Archive {
     unsigned openResult = 0;
     bool givesHandle = true;
     std::string comment{};  // not empty: the archive has a comment
+    unsigned flags = 0;     // the open record's Flags
+    FirstVolume firstVolume{};
     std::deque<Header> headers{};      // then ERAR_END_ARCHIVE
     std::deque<Process> processes{};   // then code 0
 };

@@ -21,14 +21,6 @@ using rartest::listTree;
 using rartest::readFile;
 using rartest::TempDir;
 
-}  // namespace
-
-namespace rartest {
-void PrintTo(Format f, std::ostream* os) { *os << (f == Format::Rar4 ? "RAR 4" : "RAR 5"); }
-}  // namespace rartest
-
-namespace {
-
 class RealArchive : public testing::TestWithParam<Format> {
 protected:
     std::string Write(ArchiveLayout layout) {
@@ -130,21 +122,26 @@ TEST_P(RealArchive, TestGoesOnAfterDamagedEntry) {
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
+// Named by its last volume, the set is still read from its first.
 TEST_P(RealArchive, ExtractsAcrossVolumes) {
     const std::string data = "0123456789abcdefghijklmnopqrstuvwxyz";
     ArchiveLayout layout{.format = GetParam(), .entries = {{.name = "long.txt", .data = data}}, .volumeSize = 16};
     Lines volumes = rartest::writeArchive(dir / "v.rar", layout);
     ASSERT_EQ(volumes.size(), 3u);
-    rar.ArchiveName = volumes[0];
-    rar.TargetDir = dir / "out";
     rar.OnExtracting = nullptr;
     rar.OnExtract = nullptr;
     rar.OnProcessData = nullptr;
+    for (std::size_t named : {0u, 2u}) {
+        SCOPED_TRACE(volumes[named]);
+        log.clear();
+        rar.ArchiveName = volumes[named];
+        rar.TargetDir = dir / ("out" + std::to_string(named));
 
-    EXPECT_TRUE(rar.Extract());
+        EXPECT_TRUE(rar.Extract());
 
-    EXPECT_EQ(log, (Lines{"OnVolumeChange(" + volumes[1] + ",1)", "OnVolumeChange(" + volumes[2] + ",1)"}));
-    EXPECT_EQ(readFile(dir / "out/long.txt"), data);
+        EXPECT_EQ(log, (Lines{"OnVolumeChange(" + volumes[1] + ",1)", "OnVolumeChange(" + volumes[2] + ",1)"}));
+        EXPECT_EQ(readFile(rar.TargetDir + "/long.txt"), data);
+    }
 }
 
 TEST_P(RealArchive, MissingVolumeGivenUpEndsTheRun) {

@@ -23,7 +23,12 @@ struct RunCase {
     bool result = true;  // not looked at for List
     std::string archiveName = "a.rar";
     std::vector<std::string> selection = {};
+    std::vector<std::string> passwords = {};  // the password handler's answers, in turn
 };
+
+constexpr unsigned kLater = RAR_ARCHIVE_VOLUME;
+constexpr unsigned kFirst = RAR_ARCHIVE_VOLUME | RAR_ARCHIVE_FIRST_VOLUME;
+constexpr unsigned kHidden = RAR_ARCHIVE_ENCRYPTED_HEADERS;
 
 const RunCase cases[] = {
     {"ExtractEmptyName", Run::Extract, {}, {"OnError(13)"}, false, ""},
@@ -71,6 +76,49 @@ const RunCase cases[] = {
      {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
       "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(19)", "Close"},
      false},
+    {"ExtractWrongPasswordGoesOn", Run::Extract,
+     {.headers = {{.name = "a", .flags = RHDF_ENCRYPTED}, {.name = "b"}}, .processes = {{.code = 22}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "OnReqPassword(a,)", "SetPassword(pw)", "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(22)",
+      "ReadHeader", "OnExtracting(b)", "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
+     false, "a.rar", {}, {"pw"}},
+    {"ExtractFirstVolumeIsUnchanged", Run::Extract, {.comment = "c", .flags = kFirst, .headers = {{.name = "a"}}},
+     {"Open(a.rar,1)", "OnComment(2,c)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader",
+      "OnExtracting(a)", "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "Close"},
+     true},
+    {"ExtractLaterVolumeStartsAtTheFirst", Run::Extract,
+     {.comment = "later", .flags = kLater, .firstVolume = {.comment = "first", .flags = kFirst},
+      .headers = {{.name = "a"}}},
+     {"Open(a.part3.rar,1)", "SetChangeVolProc", "OpenFirstVolume", "OnComment(6,first)", "SetProcessDataProc",
+      "ReadHeader", "OnExtracting(a)", "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "Close"},
+     true, "a.part3.rar"},
+    {"ExtractMissingFirstVolumeIsAskedFor", Run::Extract,
+     {.flags = kLater,
+      .firstVolume = {.flags = kFirst, .callbacks = {fake::VolumeCall("a.part1.rar", RAR_VOL_ASK)}},
+      .headers = {{.name = "a"}}},
+     {"Open(a.part2.rar,1)", "SetChangeVolProc", "OpenFirstVolume", "OnVolumeChange(a.part1.rar,0)",
+      "vol(a.part1.rar,0)=1", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)", "ProcessFile(2,/dst,null)",
+      "OnExtract(a,1)", "ReadHeader", "Close"},
+     true, "a.part2.rar"},
+    {"ExtractFirstVolumeGivenUp", Run::Extract,
+     {.flags = kLater, .firstVolume = {.code = 15}, .headers = {{.name = "a"}}},
+     {"Open(a.part2.rar,1)", "SetChangeVolProc", "OpenFirstVolume", "Close", "OnError(15)"}, false, "a.part2.rar"},
+    {"ExtractEncryptedHeadersAskOnceBeforeTheFirstHeader", Run::Extract,
+     {.flags = kHidden, .firstVolume = {.comment = "note", .flags = kHidden},
+      .headers = {{.name = "a", .flags = RHDF_ENCRYPTED}}},
+     {"Open(a.rar,1)", "OnReqPassword(a.rar,)", "SetPassword(pw)", "SetChangeVolProc", "OpenFirstVolume",
+      "OnComment(5,note)", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)", "OnReqPassword(a,pw)",
+      "SetPassword(pw)", "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "Close"},
+     true, "a.rar", {}, {"pw"}},
+    {"ExtractEncryptedHeadersWithAWrongPassword", Run::Extract,
+     {.flags = kHidden, .firstVolume = {.code = 22}, .headers = {{.name = "a"}}},
+     {"Open(a.rar,1)", "OnReqPassword(a.rar,)", "SetPassword(bad)", "SetChangeVolProc", "OpenFirstVolume", "Close",
+      "OnError(22)"},
+     false, "a.rar", {}, {"bad"}},
+    {"ExtractEncryptedHeadersWithoutAnAnswer", Run::Extract,
+     {.flags = kHidden, .firstVolume = {.code = 12}, .headers = {{.name = "a"}}},
+     {"Open(a.rar,1)", "OnReqPassword(a.rar,)", "SetChangeVolProc", "OpenFirstVolume", "Close", "OnError(12)"},
+     false},
 
     {"TestEmptyName", Run::Test, {}, {"OnError(13)"}, false, ""},
     {"TestOpenFails", Run::Test, {.openResult = 13}, {"Open(a.rar,1)", "Close", "OnError(13)"}, false},
@@ -94,6 +142,11 @@ const RunCase cases[] = {
      {"Open(a.rar,1)", "SetChangeVolProc", "ReadHeader", "ProcessFile(0,null,null)", "ReadHeader", "OnTesting(B)",
       "ProcessFile(1,null,null)", "OnTested(B,1)", "ReadHeader", "OnError(12)", "Close"},
      false, "a.rar", {"b"}},
+    {"TestLaterVolumeStartsAtTheFirst", Run::Test,
+     {.flags = kLater, .firstVolume = {.flags = kFirst}, .headers = {{.name = "a"}}},
+     {"Open(a.part2.rar,1)", "SetChangeVolProc", "OpenFirstVolume", "ReadHeader", "OnTesting(a)",
+      "ProcessFile(1,null,null)", "OnTested(a,1)", "ReadHeader", "Close"},
+     true, "a.part2.rar"},
 
     {"ListEmptyName", Run::List, {}, {"OnError(13)"}, true, ""},
     {"ListOpenFails", Run::List, {.openResult = 15}, {"Open(a.rar,0)", "OnError(15)", "Close"}},
@@ -113,6 +166,13 @@ const RunCase cases[] = {
      {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "OnError(12)", "Close"}},
     {"ListOtherHeaderCode", Run::List, {.headers = {{.code = 20}}},
      {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "Close"}},
+    {"ListEncryptedHeadersOfALaterVolume", Run::List,
+     {.flags = kHidden, .firstVolume = {.flags = kHidden | kFirst}, .headers = {{.name = "a"}}},
+     {"Open(a.part2.rar,0)", "OnReqPassword(a.part2.rar,)", "SetPassword(pw)", "SetChangeVolProc",
+      "OpenFirstVolume", "ReadHeader", "OnListFile(a)", "ProcessFile(0,null,null)", "ReadHeader", "Close"},
+     true, "a.part2.rar", {}, {"pw"}},
+    {"ListFirstVolumeGivenUp", Run::List, {.flags = kLater, .firstVolume = {.code = 15}},
+     {"Open(a.part2.rar,0)", "SetChangeVolProc", "OpenFirstVolume", "OnError(15)", "Close"}, true, "a.part2.rar"},
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.title; }
@@ -125,6 +185,7 @@ TEST_P(RunTable, CallsAndEventsInOrder) {
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
     Recorder recorder(rar, fake::Log());
+    recorder.passwords.assign(c.passwords.begin(), c.passwords.end());
     rar.ArchiveName = c.archiveName;
     rar.TargetDir = "/dst";
     vcl::TStringList selection;

@@ -1,5 +1,6 @@
 // The committed skin pictures are what the windows' descriptions expect: uncompressed 24-bit BMPs
-// of fixed sizes, and a 32 x 32 icon of 16 colours.
+// of fixed sizes, a 32 x 32 icon of 16 colours, and the directory list's 16 x 16 folder glyphs of
+// 16 colours.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,6 +25,8 @@ struct Picture {
     int height;
     std::size_t fileSize;
 };
+
+void PrintTo(const Picture& p, std::ostream* os) { *os << p.file; }
 
 class SkinPicture : public testing::TestWithParam<Picture> {};
 
@@ -50,6 +53,30 @@ INSTANTIATE_TEST_SUITE_P(Skin, SkinPicture,
                                          Picture{"dir.bmp", 195, 20, 11814}, Picture{"ok.bmp", 195, 20, 11814}),
                          [](const testing::TestParamInfo<Picture>& info) {
                              const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
+
+class FolderGlyph : public testing::TestWithParam<const char*> {};
+
+TEST_P(FolderGlyph, IsA16By16BmpOf16ColoursWithATransparentCorner) {
+    const auto bytes = ReadSkinFile(GetParam());
+    // Headers, 16 colours, 16 rows of 8 bytes.
+    ASSERT_EQ(bytes.size(), 14u + 40 + 64 + 128);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(U32(bytes, 10), 14u + 40 + 64);
+    EXPECT_EQ(U32(bytes, 18), 16u);
+    EXPECT_EQ(U32(bytes, 22), 16u);
+    EXPECT_EQ(U16(bytes, 28), 4u);
+    EXPECT_EQ(U32(bytes, 30), 0u);
+    // The bottom-left pixel, the glyph's transparent colour, is the first of the rows stored.
+    const unsigned corner = bytes[14 + 40 + 64] >> 4;
+    const std::size_t entry = 14 + 40 + 4 * corner;
+    EXPECT_EQ(bytes[entry + 2] << 16 | bytes[entry + 1] << 8 | bytes[entry], 0xFF00FF) << "magenta";
+}
+
+INSTANTIATE_TEST_SUITE_P(Skin, FolderGlyph, testing::Values("folder_open.bmp", "folder_closed.bmp"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             const std::string file = info.param;
                              return file.substr(0, file.find('.'));
                          });
 

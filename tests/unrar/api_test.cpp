@@ -281,5 +281,52 @@ TEST_P(ApiTest, TwoHandlesWorkSideBySide) {
     RARCloseArchive(hb);
 }
 
+TEST_P(ApiTest, OpenRecordFlagsTellSolidAndComment) {
+    struct FlagCase {
+        const char* title;
+        bool solid;
+        std::string comment;
+        unsigned flags;
+    };
+    const FlagCase cases[] = {
+        {"plain", false, "", 0u},
+        {"solid", true, "", RAR_ARCHIVE_SOLID},
+        {"comment", false, "note", RAR_ARCHIVE_COMMENT},
+    };
+    for (const FlagCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        ArchiveLayout layout;
+        layout.solid = c.solid;
+        layout.comment = c.comment;
+        layout.entries = {{.name = "a", .data = "1"}};
+        std::string arc = write(layout, std::string(c.title) + ".rar");
+        EXPECT_EQ(runArchive(arc, RAR_SKIP).archiveFlags, c.flags);
+        // Without a comment buffer the comment is still announced.
+        RAROpenArchiveData open{};
+        open.ArcName = arc.data();
+        HANDLE h = RAROpenArchive(&open);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(open.Flags, c.flags);
+        EXPECT_EQ(open.CmtState, 0u);
+        RARCloseArchive(h);
+    }
+}
+
+TEST_P(ApiTest, FirstVolumeIsOnlyTakenBeforeTheFirstHeader) {
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a", .data = "1"}, {.name = "b", .data = "2"}};
+    std::string arc = write(layout);
+    RAROpenArchiveData open{};
+    open.ArcName = arc.data();
+    HANDLE h = RAROpenArchive(&open);
+    ASSERT_NE(h, nullptr);
+    RARHeaderData header{};
+    ASSERT_EQ(RARReadHeader(h, &header), 0);
+    EXPECT_EQ(RAROpenFirstVolume(h, &open), ERAR_UNKNOWN);
+    EXPECT_EQ(RARReadHeader(h, &header), 0);  // the handle goes on where it was
+    EXPECT_STREQ(header.FileName, "b");
+    RARCloseArchive(h);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ApiTest, ::testing::Values(Format::Rar4, Format::Rar5),
                          [](const auto& info) { return formatName(info.param); });

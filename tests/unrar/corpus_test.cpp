@@ -1,5 +1,6 @@
-// The real archives of the shared corpus: stored ones extract exactly as MANIFEST.jsonl expects,
-// and every archive, whatever its method, is walked to its end without writing outside.
+// The real archives of the shared corpus: every one that a peer reads extracts exactly as
+// MANIFEST.jsonl expects (but for the refusals below, each with its reason), and every archive is
+// walked to its end without writing outside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,25 +17,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether every entry is stored (listing only); encrypted ones count only when a password is known.
-bool allStored(const std::string& archive, const std::string& password) {
-    RunResult r = runArchive(archive, RAR_SKIP, "", password.empty() ? nullptr : password.c_str());
-    if (r.entries.empty() || r.endCode != ERAR_END_ARCHIVE) return false;
-    for (const EntryResult& e : r.entries)
-        if (!(e.flags & RHDF_DIRECTORY) && (e.method != 0x30 || ((e.flags & RHDF_ENCRYPTED) && password.empty())))
-            return false;
-    return true;
+// Archives that a peer reads and this library refuses, with what it answers instead. The one
+// here has no archive header after the signature, an entry of unpack version 0 (no RAR version)
+// declaring 48 bytes with CRC-32 0: one peer decodes 48 bytes that fail that checksum, the other
+// writes an empty file and calls it done.
+struct Refusal {
+    const char* archive;
+    int openResult;
+};
+const Refusal kRefusals[] = {
+    {"libarchive/test_read_format_rar_overflow.rar", ERAR_BAD_ARCHIVE},
+};
+
+const Refusal* refusalOf(const std::string& archive) {
+    for (const Refusal& r : kRefusals)
+        if (archive == r.archive) return &r;
+    return nullptr;
 }
 
 }  // namespace
 
-TEST(Corpus, StoredArchivesExtractAsTheManifestExpects) {
+TEST(Corpus, EveryArchiveThatAPeerReadsExtractsAsTheManifestExpects) {
     if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
     int checked = 0;
     for (const CorpusCase& c : loadManifest()) {
-        const Json& expect = c.record["expect"];
-        if (expect.isNull() || !allStored(corpusPath(c.archive), c.password)) continue;
+        if (c.record["expect"].isNull()) continue;
         SCOPED_TRACE(c.archive);
+        if (const Refusal* refusal = refusalOf(c.archive)) {
+            EXPECT_EQ(runArchive(corpusPath(c.archive), RAR_TEST).openResult, refusal->openResult);
+            continue;
+        }
         expectExtractsAsManifest(c);
         ++checked;
     }
@@ -63,7 +75,7 @@ TEST(Corpus, EveryArchiveIsWalkedToItsEndWithoutWritingOutside) {
             if (r->openResult != 0) continue;
             EXPECT_NE(r->endCode, 0);
             for (const auto& e : r->entries)
-                EXPECT_TRUE(e.code >= 0 && e.code <= ERAR_UNKNOWN) << e.name << " " << e.code;
+                EXPECT_TRUE(e.code >= 0 && e.code <= ERAR_WRONG_PASSWORD) << e.name << " " << e.code;
         }
         EXPECT_EQ(listTree(root.path()).front(), "out/");
         for (const std::string& rel : listTree(root.path())) EXPECT_EQ(rel.rfind("out/", 0), 0u) << rel;

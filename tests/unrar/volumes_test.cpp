@@ -19,6 +19,8 @@ struct VolumeCase {
     bool oldNaming;
 };
 
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.format << (c.oldNaming ? ", old names" : ", part names"); }
+
 std::vector<std::pair<std::string, int>> calls;
 std::string hiddenAs, hiddenFrom;
 int asksBeforeRestore = 0;
@@ -35,7 +37,7 @@ int onChangeVolume(char* name, int mode) {
 
 class VolumeTest : public ::testing::TestWithParam<VolumeCase> {
 protected:
-    std::vector<std::string> writeSet() {
+    std::vector<std::string> writeSet(const std::string& name = "set.rar") {
         ArchiveLayout layout;
         layout.format = GetParam().format;
         layout.oldNaming = GetParam().oldNaming;
@@ -43,12 +45,34 @@ protected:
         layout.entries = {{.name = "first", .data = std::string(2500, 'a')},
                         {.name = "second", .data = std::string(700, 'b')},
                         {.name = "third", .data = "c"}};
-        return writeArchive(dir / "set.rar", layout);
+        return writeArchive(dir / name, layout);
     }
 
-    // Extracts everything with the callback installed; returns the codes of the entries.
-    std::vector<int> extract(const std::string& first, int* endCode) {
-        std::string name = first;
+    static std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+    // Moves the volume away; the callback puts it back at its asks-th request.
+    void hideUntilAsked(const std::string& volume, int asks) {
+        hiddenFrom = volume;
+        hiddenAs = dir / "elsewhere";
+        std::rename(hiddenFrom.c_str(), hiddenAs.c_str());
+        asksBeforeRestore = asks;
+    }
+
+    // The open record's Flags for the volume.
+    static unsigned flagsOf(const std::string& volume) {
+        std::string name = volume;
+        RAROpenArchiveData open{};
+        open.ArcName = name.data();
+        HANDLE h = RAROpenArchive(&open);
+        EXPECT_NE(h, nullptr) << volume;
+        if (h) RARCloseArchive(h);
+        return open.Flags;
+    }
+
+    // Extracts everything with the callback installed; returns the codes of the entries. With
+    // fromFirst, a later volume first moves to its set's first one; what that gave is in *moved.
+    std::vector<int> extract(const std::string& volume, int* endCode, bool fromFirst = false, int* moved = nullptr) {
+        std::string name = volume;
         RAROpenArchiveData open{};
         open.ArcName = name.data();
         open.OpenMode = RAR_OM_EXTRACT;
@@ -57,6 +81,16 @@ protected:
         std::vector<int> codes;
         if (!h) return codes;
         RARSetChangeVolProc(h, onChangeVolume);
+        if (fromFirst) {
+            int rc = RAROpenFirstVolume(h, &open);
+            if (moved) *moved = rc;
+            if (rc != ERAR_SUCCESS) {
+                RARCloseArchive(h);
+                return codes;
+            }
+            EXPECT_EQ(open.Flags & (RAR_ARCHIVE_VOLUME | RAR_ARCHIVE_FIRST_VOLUME),
+                      unsigned{RAR_ARCHIVE_VOLUME | RAR_ARCHIVE_FIRST_VOLUME});
+        }
         RARHeaderData header{};
         std::string out = dir / "out";
         std::filesystem::create_directories(out);
@@ -97,10 +131,7 @@ TEST_P(VolumeTest, SplitEntriesAreReadAsOneAndEachOpenIsNotified) {
 
 TEST_P(VolumeTest, MissingVolumeIsAskedForUntilItAppears) {
     std::vector<std::string> vols = writeSet();
-    hiddenFrom = vols[1];
-    hiddenAs = dir / "elsewhere";
-    std::rename(hiddenFrom.c_str(), hiddenAs.c_str());
-    asksBeforeRestore = 2;
+    hideUntilAsked(vols[1], 2);
     int end = 0;
     EXPECT_EQ(extract(vols[0], &end), (std::vector<int>{0, 0, 0}));
     std::string second = std::filesystem::path(vols[1]).filename().string();
@@ -133,6 +164,76 @@ TEST_P(VolumeTest, VolumesAreFoundWhateverTheirLetterCase) {
     int end = 0;
     EXPECT_EQ(extract(vols[0], &end), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(end, ERAR_END_ARCHIVE);
+}
+
+TEST_P(VolumeTest, OpenRecordTellsTheFirstVolumeFromLaterOnes) {
+    std::vector<std::string> vols = writeSet();
+    ASSERT_EQ(vols.size(), 4u);
+    EXPECT_EQ(flagsOf(vols[0]), unsigned{RAR_ARCHIVE_VOLUME | RAR_ARCHIVE_FIRST_VOLUME});
+    for (std::size_t i = 1; i < vols.size(); ++i) EXPECT_EQ(flagsOf(vols[i]), unsigned{RAR_ARCHIVE_VOLUME}) << vols[i];
+}
+
+TEST_P(VolumeTest, LaterVolumeMovesToTheFirstAndTheWholeSetIsRead) {
+    std::vector<std::string> vols = writeSet();
+    int end = 0;
+    int moved = -1;
+    EXPECT_EQ(extract(vols[2], &end, true, &moved), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(moved, ERAR_SUCCESS);
+    EXPECT_EQ(end, ERAR_END_ARCHIVE);
+    EXPECT_EQ(readFile(dir / "out/first"), std::string(2500, 'a'));
+    EXPECT_EQ(readFile(dir / "out/third"), "c");
+    // Only the changes after the first volume are notified.
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], std::make_pair(fileName(vols[1]), RAR_VOL_NOTIFY));
+}
+
+TEST_P(VolumeTest, FirstVolumeIsLeftWhereItIs) {
+    std::vector<std::string> vols = writeSet();
+    int end = 0;
+    int moved = -1;
+    EXPECT_EQ(extract(vols[0], &end, true, &moved), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(moved, ERAR_SUCCESS);
+    EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_P(VolumeTest, MissingFirstVolumeIsAskedForByItsName) {
+    std::vector<std::string> vols = writeSet();
+    hideUntilAsked(vols[0], 1);
+    int end = 0;
+    int moved = -1;
+    EXPECT_EQ(extract(vols[1], &end, true, &moved), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(moved, ERAR_SUCCESS);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], std::make_pair(fileName(vols[0]), RAR_VOL_ASK));
+    EXPECT_EQ(readFile(dir / "out/first"), std::string(2500, 'a'));
+}
+
+TEST_P(VolumeTest, GivingUpOnTheFirstVolumeIsAnOpenError) {
+    std::vector<std::string> vols = writeSet();
+    std::remove(vols[0].c_str());
+    askAnswer = -1;
+    int end = 0;
+    int moved = -1;
+    EXPECT_TRUE(extract(vols[2], &end, true, &moved).empty());
+    EXPECT_EQ(moved, ERAR_EOPEN);
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{fileName(vols[0]), RAR_VOL_ASK}}));
+    EXPECT_FALSE(exists(dir / "out/first"));
+}
+
+// "ÄRGER" in capitals for the first volume, "ärger" for the others.
+TEST_P(VolumeTest, VolumeNamesOutsideAsciiAreFoundWhateverTheirCase) {
+    const std::string lower = "\xC3\xA4rger", upper = "\xC3\x84RGER";
+    std::vector<std::string> vols = writeSet(lower + ".rar");
+    const std::string first = fileName(vols[0]);
+    const std::string renamed = dir / (upper + first.substr(lower.size()));
+    std::rename(vols[0].c_str(), renamed.c_str());
+    int end = 0;
+    EXPECT_EQ(extract(renamed, &end), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(end, ERAR_END_ARCHIVE);
+    std::filesystem::remove_all(dir / "out");
+    int moved = -1;
+    EXPECT_EQ(extract(vols[3], &end, true, &moved), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(moved, ERAR_SUCCESS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Namings, VolumeTest,

@@ -69,6 +69,12 @@ TEST_F(Drives, RelativeDirectoryFoundCaseBlind) {
     EXPECT_EQ(vcl::GetCurrentDir(), dir / "work/Mixed");
 }
 
+TEST_F(Drives, RelativeNameOutsideAsciiFoundCaseBlind) {
+    fs::create_directories(dir / "work/\xC3\x84rger");  // Ärger
+    vcl::ChDir("\xC3\xA4RGER");                          // äRGER
+    EXPECT_EQ(vcl::GetCurrentDir(), dir / "work/\xC3\x84rger");
+}
+
 TEST_F(Drives, WindowsPathsBecomeNative) {
     const struct {
         std::string given, native;

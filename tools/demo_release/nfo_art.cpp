@@ -24,11 +24,12 @@ const std::vector<std::string> kFacts = {
     "Archive ....... zandri.rar, zandri.r00, zandri.r01",
     "Contents ...... README.TXT, bin, docs, data",
     "",
-    "Pick a folder in the list, open it with a double click,",
+    "Open a folder in the list with a double click,",
     "press OK, then INSTALL.",
 };
 
-constexpr std::size_t kInner = 64;
+// 58 columns in all: the viewer shows 60 characters of the 8-pixel font a line, and longer lines wrap.
+constexpr std::size_t kInner = 56;
 
 std::size_t columns(const std::string& utf8) {
     return static_cast<std::size_t>(
@@ -61,7 +62,7 @@ std::vector<std::string> artLines() {
     for (const std::string& fact : kFacts) lines.push_back("║" + leftAligned(fact) + "║");
     lines.push_back("╚" + repeat("═", kInner) + "╝");
     lines.push_back("");
-    lines.push_back(centred("▄▄▄ greetings to everyone who still reads .nfo files ▄▄▄"));
+    lines.push_back(centred("▄▄▄ greetings to all who still read .nfo files ▄▄▄"));
     return lines;
 }
 

@@ -1,19 +1,18 @@
 #include "icon.h"
 
+#include "dib.h"
 #include "lettering.h"
 #include "marble.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdint>
 #include <stdexcept>
 
 namespace skingen {
 namespace {
 
 constexpr int kSide = 32;
-constexpr int kColours = 16;
 constexpr int kTransparent = 0;
 
 // Dark stone, bronze and gold; slot 0 stands for the transparent corners.
@@ -58,16 +57,6 @@ QImage Artwork() {
     return art;
 }
 
-void PutU16(QByteArray& out, std::uint16_t v) {
-    out.append(static_cast<char>(v & 0xff));
-    out.append(static_cast<char>(v >> 8));
-}
-
-void PutU32(QByteArray& out, std::uint32_t v) {
-    PutU16(out, static_cast<std::uint16_t>(v & 0xffff));
-    PutU16(out, static_cast<std::uint16_t>(v >> 16));
-}
-
 }  // namespace
 
 QImage Icon() {
@@ -86,57 +75,8 @@ QImage Icon() {
 }
 
 QByteArray IcoFile(const QImage& icon) {
-    if (icon.size() != QSize(kSide, kSide) || icon.format() != QImage::Format_Indexed8 ||
-        icon.colorCount() != kColours)
-        throw std::invalid_argument("the icon must be 32 x 32 with 16 indexed colours");
-    constexpr std::uint32_t kHeader = 40, kTable = kColours * 4;
-    constexpr std::uint32_t kPixels = kSide * kSide / 2;  // 4 bits each; rows of 16 bytes need no padding
-    constexpr std::uint32_t kMask = kSide * 4;            // 1 bit each; rows of 4 bytes
-    QByteArray out;
-    // Directory: reserved, type 1 (icon), one image.
-    PutU16(out, 0);
-    PutU16(out, 1);
-    PutU16(out, 1);
-    // Directory entry.
-    out.append(static_cast<char>(kSide));
-    out.append(static_cast<char>(kSide));
-    out.append(static_cast<char>(kColours));
-    out.append('\0');
-    PutU16(out, 1);  // planes
-    PutU16(out, 4);  // bits per pixel
-    PutU32(out, kHeader + kTable + kPixels + kMask);
-    PutU32(out, 6 + 16);
-    // The picture's header counts the colour rows and the mask rows together, hence twice the height.
-    PutU32(out, kHeader);
-    PutU32(out, kSide);
-    PutU32(out, kSide * 2);
-    PutU16(out, 1);
-    PutU16(out, 4);
-    PutU32(out, 0);  // uncompressed
-    PutU32(out, kPixels + kMask);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, kColours);
-    PutU32(out, 0);
-    for (const QRgb c : icon.colorTable()) {
-        out.append(static_cast<char>(qBlue(c)));
-        out.append(static_cast<char>(qGreen(c)));
-        out.append(static_cast<char>(qRed(c)));
-        out.append('\0');
-    }
-    // Rows bottom-up, two pixels a byte, the left one in the high nibble.
-    for (int y = kSide - 1; y >= 0; --y)
-        for (int x = 0; x < kSide; x += 2)
-            out.append(static_cast<char>(icon.pixelIndex(x, y) << 4 | icon.pixelIndex(x + 1, y)));
-    // The mask, bottom-up, most significant bit first: a set bit lets the desktop through.
-    for (int y = kSide - 1; y >= 0; --y)
-        for (int x = 0; x < kSide; x += 8) {
-            int bits = 0;
-            for (int b = 0; b < 8; ++b)
-                bits = bits << 1 | (icon.pixelIndex(x + b, y) == kTransparent ? 1 : 0);
-            out.append(static_cast<char>(bits));
-        }
-    return out;
+    if (icon.size() != QSize(kSide, kSide)) throw std::invalid_argument("the icon must be 32 x 32");
+    return Ico4File(icon, kTransparent);
 }
 
 }  // namespace skingen

@@ -1,5 +1,7 @@
 // skingen: draws the installer's skin and writes it into the folder given on the command line.
 #include "background.h"
+#include "dib.h"
+#include "folders.h"
 #include "icon.h"
 #include "strips.h"
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
         for (const Strip& s : strips)
             Write(skingen::ButtonStrip(QString::fromLatin1(s.word), s.frame, s.seed), dir,
                   QString::fromLatin1(s.file), "bmp");
+        WriteBytes(skingen::Bmp4File(skingen::OpenFolder()), dir, QStringLiteral("folder_open.bmp"));
+        WriteBytes(skingen::Bmp4File(skingen::ClosedFolder()), dir, QStringLiteral("folder_closed.bmp"));
         const QImage icon = skingen::Icon();
         WriteBytes(skingen::IcoFile(icon), dir, QStringLiteral("icon.ico"));
         Write(icon.convertToFormat(QImage::Format_ARGB32), dir, QStringLiteral("icon.png"), "png");

@@ -7,6 +7,7 @@
 #include "crypt/key_cache.h"
 #include "crypt/secret.h"
 #include "decryptor.h"
+#include "unrar.h"
 
 namespace unrar {
 
@@ -14,8 +15,13 @@ namespace {
 
 using crypt::AesCbcDecryptor;
 
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 // The KDF count RAR 5.0 may store at most; more would stall the session for minutes.
 constexpr unsigned kMaxKdfLog2 = 24;
+#else
+// What a key costs is known; fuzzing keeps each input quick instead.
+constexpr unsigned kMaxKdfLog2 = 15;
+#endif
 
 class AesEntryDecryptor : public EntryDecryptor {
 public:
@@ -76,12 +82,19 @@ private:
     crypt::Rar20Cipher cipher_;
 };
 
-// RAR 5: the keys for these parameters, or null when the iteration count is out of range or the
-// check value refuses the password (a wrong password is known before any data is read).
-const crypt::Rar50Keys* rar50Keys(const CryptParams& params, std::string_view password, crypt::KeyCache& keys) {
-    if (params.kdfLog2 > kMaxKdfLog2) return nullptr;
+// RAR 5: the keys for these parameters, or null with the reason: an iteration count out of range,
+// or a password that the check value refuses (known before any data is read).
+const crypt::Rar50Keys* rar50Keys(const CryptParams& params, std::string_view password, crypt::KeyCache& keys,
+                                  int& error) {
+    if (params.kdfLog2 > kMaxKdfLog2) {
+        error = ERAR_BAD_DATA;
+        return nullptr;
+    }
     const auto& k = keys.rar50(password, params.salt.data(), params.kdfLog2);
-    if (params.hasCheck && !crypt::passwordMatches(k, params.check.data())) return nullptr;
+    if (params.hasCheck && !crypt::passwordMatches(k, params.check.data())) {
+        error = ERAR_WRONG_PASSWORD;
+        return nullptr;
+    }
     return &k;
 }
 
@@ -94,17 +107,18 @@ class AesHeaderDecryptor : public HeaderDecryptor {
 public:
     AesHeaderDecryptor(const crypt::Secret& password, crypt::KeyCache& keys) : password_(password), keys_(keys) {}
 
-    bool decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) override {
+    int decrypt(const CryptParams& params, std::uint8_t* data, std::size_t n) override {
         if (params.method == CryptMethod::Rar50) {
-            const crypt::Rar50Keys* k = rar50Keys(params, password_.view(), keys_);
-            if (!k) return false;
+            int error = ERAR_SUCCESS;
+            const crypt::Rar50Keys* k = rar50Keys(params, password_.view(), keys_, error);
+            if (!k) return error;
             AesCbcDecryptor(k->key.data(), 32, params.iv.data()).decrypt(data, n);
-            return true;
+            return ERAR_SUCCESS;
         }
-        if (params.method != CryptMethod::Rar30) return false;
+        if (params.method != CryptMethod::Rar30) return ERAR_BAD_DATA;
         const auto& k = rar30Key(params, password_.view(), keys_);
         AesCbcDecryptor(k.key.data(), 16, k.iv.data()).decrypt(data, n);
-        return true;
+        return ERAR_SUCCESS;
     }
 
 private:
@@ -115,10 +129,11 @@ private:
 }  // namespace
 
 std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password,
-                                                   crypt::KeyCache& keys) {
+                                                   crypt::KeyCache& keys, int& error) {
+    error = ERAR_BAD_DATA;
     switch (params.method) {
         case CryptMethod::Rar50: {
-            const crypt::Rar50Keys* k = rar50Keys(params, password, keys);
+            const crypt::Rar50Keys* k = rar50Keys(params, password, keys, error);
             return k ? std::make_unique<Rar50EntryDecryptor>(*k, params) : nullptr;
         }
         case CryptMethod::Rar30: {

@@ -1,7 +1,9 @@
-// rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR]: lists, tests or extracts an archive through
-// the library's C API. One line per entry on stdout, errors on stderr; the exit status is 0 when
-// everything succeeded, else the library code of the first failure (2 for a usage error).
-// -mt N: the threads the library may decode with (its ZANDRI_UNRAR_THREADS setting).
+// rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR], rarx --help: lists, tests or extracts an
+// archive through the library's C API, from the first volume of its set whichever volume is named.
+// One line per entry on stdout, errors on stderr; the exit status is 0 when everything succeeded,
+// else the library code of the first failure (2 for a usage error). Encrypted headers without -p
+// ask for the password as -p alone does. -mt N: the threads the library may decode with (its
+// ZANDRI_UNRAR_THREADS setting).
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,13 +31,37 @@ const char* errorText(int code) {
         case ERAR_EREAD: return "read error";
         case ERAR_EWRITE: return "write error";
         case ERAR_SMALL_BUF: return "buffer too small";
+        case ERAR_WRONG_PASSWORD: return "wrong password";
         default: return "unknown error";
     }
 }
 
+constexpr const char* kUsage = "usage: rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR]\n";
+
 int usage() {
-    std::fputs("usage: rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help() {
+    std::fputs(kUsage, stdout);
+    std::fputs("\n"
+               "  l   list the entries: size, CRC-32 and name\n"
+               "  t   test every entry\n"
+               "  x   extract every entry below DIR (default: the current directory)\n"
+               "  -p  the password; without a value it is asked for on the terminal, as it is for\n"
+               "      encrypted headers when -p is not given\n"
+               "  -mt N  the threads that decode RAR 5 data, 1 or more (the library uses at most 2;\n"
+               "      default: ZANDRI_UNRAR_THREADS, else 2 on a machine of more than one core)\n"
+               "ARCHIVE may name any volume of a set: the run starts at the set's first volume.\n"
+               "\n"
+               "Exit status: 0, or the library's code of the first failure (2: usage).\n"
+               "\n"
+               "With a password, each RAR 5 encrypted entry that has a salt of its own costs a key\n"
+               "derivation of up to 2^24 rounds, some 10-20 s of CPU for each; an archive can ask\n"
+               "for that on every entry, so such a run may take minutes. Ctrl-C stops it.\n",
+               stdout);
+    return 0;
 }
 
 std::string promptPassword() {
@@ -73,6 +99,7 @@ bool isFile(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return help();
     if (argc < 3) return usage();
     std::string command = argv[1];
     if (command != "l" && command != "t" && command != "x") return usage();
@@ -108,7 +135,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", positional[0], errorText(static_cast<int>(open.OpenResult)));
         return static_cast<int>(open.OpenResult);
     }
+    bool encryptedHeaders = open.Flags & RAR_ARCHIVE_ENCRYPTED_HEADERS;
+    if (encryptedHeaders && !havePassword) {
+        password = promptPassword();
+        havePassword = true;
+    }
     if (havePassword) RARSetPassword(h, password.data());
+    // A later volume starts the set from its first one, as encrypted headers must be read from it.
+    bool laterVolume = (open.Flags & RAR_ARCHIVE_VOLUME) && !(open.Flags & RAR_ARCHIVE_FIRST_VOLUME);
+    if (encryptedHeaders || laterVolume) {
+        int rc = RAROpenFirstVolume(h, &open);
+        if (rc != ERAR_SUCCESS) {
+            std::fprintf(stderr, "%s: %s\n", positional[0], errorText(rc));
+            RARCloseArchive(h);
+            return rc;
+        }
+    }
 
     int status = 0;
     RARHeaderData header{};
@@ -128,7 +170,8 @@ int main(int argc, char** argv) {
         }
         if (rc != ERAR_SUCCESS) {
             if (status == 0) status = rc;
-            if (rc != ERAR_BAD_DATA && rc != ERAR_ECREATE && rc != ERAR_UNKNOWN_FORMAT) break;
+            if (rc != ERAR_BAD_DATA && rc != ERAR_ECREATE && rc != ERAR_UNKNOWN_FORMAT && rc != ERAR_WRONG_PASSWORD)
+                break;
         }
     }
     if (rc != ERAR_SUCCESS && rc != ERAR_END_ARCHIVE) {

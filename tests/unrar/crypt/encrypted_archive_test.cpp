@@ -35,6 +35,12 @@ protected:
     rartest::TempDir dest_;
 };
 
+// What another password gives: RAR 5 stores a check value that tells it, RAR 1.5-4 cannot tell it
+// from damage.
+int otherPasswordCode(const std::string& archive) {
+    return archive.find("rar5") != std::string::npos ? ERAR_WRONG_PASSWORD : ERAR_BAD_DATA;
+}
+
 // Archives with two passwords: d.txt takes "password2", the other encrypted entries "password".
 bool twoPasswords(const std::string& archive) {
     return archive.find("rar4_encrypted.rar") != std::string::npos ||
@@ -65,7 +71,7 @@ TEST_F(EncryptedCorpus, RightPasswordTestsEveryEntry) {
         EXPECT_FALSE(r.entries.empty()) << archive;
         for (const auto& e : r.entries) {
             bool otherPassword = twoPasswords(archive) && e.name == "d.txt";
-            EXPECT_EQ(e.code, otherPassword ? ERAR_BAD_DATA : 0) << archive << ": " << e.name;
+            EXPECT_EQ(e.code, otherPassword ? otherPasswordCode(archive) : 0) << archive << ": " << e.name;
         }
     }
 }
@@ -77,7 +83,7 @@ TEST_F(EncryptedCorpus, EachPasswordOpensOnlyItsOwnEntries) {
         for (const auto& e : r.entries) {
             // a.txt and c.txt are stored without encryption and pass whatever the password.
             bool fails = e.name == "b.txt";
-            EXPECT_EQ(e.code, fails ? ERAR_BAD_DATA : 0) << a << ": " << e.name;
+            EXPECT_EQ(e.code, fails ? otherPasswordCode(a) : 0) << a << ": " << e.name;
         }
     }
 }
@@ -110,7 +116,8 @@ TEST_F(EncryptedCorpus, WrongOrMissingPasswordFailsEachEntryAndWritesNothing) {
             fs::create_directory(target);
             RunResult r = run(a, RAR_EXTRACT, password, target);
             ASSERT_FALSE(r.entries.empty()) << a;
-            for (const auto& e : r.entries) EXPECT_EQ(e.code, ERAR_BAD_DATA) << a << ": " << e.name;
+            const int code = password ? otherPasswordCode(a) : ERAR_BAD_DATA;
+            for (const auto& e : r.entries) EXPECT_EQ(e.code, code) << a << ": " << e.name;
             EXPECT_TRUE(fs::is_empty(target)) << a;
         }
     }
@@ -121,7 +128,34 @@ TEST_F(EncryptedCorpus, EncryptedHeadersNeedThePasswordBeforeTheFirstHeader) {
         for (const char* password : {static_cast<const char*>(nullptr), "wrong"}) {
             RunResult r = run(a, RAR_TEST, password);
             EXPECT_TRUE(r.entries.empty()) << a;
-            EXPECT_EQ(r.endCode, ERAR_BAD_DATA) << a;
+            EXPECT_EQ(r.endCode, password ? otherPasswordCode(a) : ERAR_BAD_DATA) << a;
+        }
+    }
+}
+
+// The flags announce them at open; the password then reads the headers from the first one on.
+TEST_F(EncryptedCorpus, EncryptedHeadersAreAnnouncedAndReadAfterThePassword) {
+    for (const char* a : {"rarfile/rar3-comment-hpsw.rar", "rarfile/rar5-hpsw.rar"}) {
+        SCOPED_TRACE(a);
+        for (const char* password : {"password", "wrong"}) {
+            std::string name = corpusPath(a);
+            std::vector<char> comment(65536);
+            RAROpenArchiveData open{};
+            open.ArcName = name.data();
+            open.CmtBuf = comment.data();
+            open.CmtBufSize = 65535;
+            HANDLE h = RAROpenArchive(&open);
+            ASSERT_NE(h, nullptr);
+            EXPECT_EQ(open.Flags & RAR_ARCHIVE_ENCRYPTED_HEADERS, unsigned{RAR_ARCHIVE_ENCRYPTED_HEADERS});
+            EXPECT_EQ(open.CmtState, 0u);
+            RARSetPassword(h, const_cast<char*>(password));
+            const bool right = std::string(password) == "password";
+            EXPECT_EQ(RAROpenFirstVolume(h, &open), right ? 0 : otherPasswordCode(a));
+            // The comment's data is encrypted too: it is announced, but not read.
+            if (right && std::string(a).find("comment") != std::string::npos) {
+                EXPECT_NE(open.Flags & RAR_ARCHIVE_COMMENT, 0u);
+            }
+            RARCloseArchive(h);
         }
     }
 }

@@ -5,7 +5,6 @@
 #include <libdeflate.h>
 
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,17 +17,10 @@ using namespace rartest;
 
 namespace {
 
-// Its entry carries an encryption record, so it is encrypted and wants a password, as RAR itself
-// does; only the extractor that ignores the record gave an answer.
-const std::set<std::string> kHeaderCases = {
-    "libarchive/test_read_format_rar5_only_crypt_exfld.rar",
-};
-
 std::vector<CorpusCase> rar5Cases() {
     std::vector<CorpusCase> out;
     for (CorpusCase& c : loadManifest()) {
         if (c.archive.find("rar5") == std::string::npos) continue;
-        if (kHeaderCases.count(c.archive)) continue;
         if (c.record["expect"].isNull()) continue;
         out.push_back(std::move(c));
     }

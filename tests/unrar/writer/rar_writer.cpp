@@ -2,10 +2,13 @@
 
 #include <blake2.h>
 #include <libdeflate.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace rartest {
 
@@ -100,6 +103,55 @@ Bytes comment4(const std::string& text) {
 
 // ---- RAR 5 ----
 
+// RAR 5 encryption: PBKDF2-HMAC-SHA256 gives the AES-256 key after 2^kKdfLog2 rounds and the
+// password check value after 32 rounds more, folded to 8 bytes and followed by 4 bytes of its
+// SHA-256.
+constexpr int kKdfLog2 = 4;
+
+struct Rar5Key {
+    Bytes salt;
+    Bytes key;
+    Bytes check;
+};
+
+Bytes pbkdf2(const std::string& password, const Bytes& salt, int rounds) {
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), rounds,
+                          EVP_sha256(), sizeof out, out) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return Bytes(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+Rar5Key rar5Key(const std::string& password, char saltByte) {
+    Rar5Key k;
+    k.salt = Bytes(16, saltByte);
+    k.key = pbkdf2(password, k.salt, 1 << kKdfLog2);
+    Bytes checkRounds = pbkdf2(password, k.salt, (1 << kKdfLog2) + 32);
+    Bytes check(8, '\0');
+    for (std::size_t i = 0; i < checkRounds.size(); ++i) check[i % 8] = static_cast<char>(check[i % 8] ^ checkRounds[i]);
+    unsigned char sum[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(check.data()), check.size(), sum);
+    k.check = check + Bytes(reinterpret_cast<const char*>(sum), 4);
+    return k;
+}
+
+// AES-256-CBC over data padded with zeros to whole blocks.
+Bytes aes256(const Rar5Key& k, const Bytes& iv, Bytes data) {
+    data.resize((data.size() + 15) / 16 * 16, '\0');
+    Bytes out(data.size(), '\0');
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int n = 0;
+    bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(k.key.data()),
+                                        reinterpret_cast<const unsigned char*>(iv.data())) == 1 &&
+              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
+              EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &n,
+                                reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok || n != static_cast<int>(data.size())) throw std::runtime_error("AES failed");
+    return out;
+}
+
 Bytes block5(std::uint64_t type, std::uint64_t flags, const Bytes& body, const Bytes& extra,
              std::optional<std::uint64_t> dataSize, bool badCrc) {
     Bytes h;
@@ -130,8 +182,17 @@ Bytes record(std::uint64_t type, const Bytes& data) {
     return out + r;
 }
 
+// The RAR 5 redirection record's kind (1 Unix symlink, 4 hard link, 5 file copy) and target.
+std::pair<int, std::string> redirection(const EntryLayout& e) {
+    if (!e.hardLinkTo.empty()) return {4, e.hardLinkTo};
+    if (!e.copyOf.empty()) return {5, e.copyOf};
+    if (!e.symlinkTarget.empty()) return {1, e.symlinkTarget};
+    return {0, {}};
+}
+
+// cryptRecord: the entry's encryption record when its data is really encrypted.
 Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::uint64_t unpSize,
-                  const std::string& fullData) {
+                  const std::string& fullData, const Bytes& cryptRecord = Bytes()) {
     bool crc = !e.directory && !(e.blake2 && !p.after);
     Bytes body;
     vint(body, (e.directory ? 1 : 0) | 2 | (crc ? 4 : 0));
@@ -147,7 +208,9 @@ Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::
     vint(body, e.name.size());
     body += e.name;
     Bytes extra;
-    if (e.encrypted) {
+    if (!cryptRecord.empty()) {
+        extra += record(1, cryptRecord);
+    } else if (e.encrypted) {
         Bytes r;
         vint(r, 0);
         vint(r, 0);
@@ -164,12 +227,12 @@ Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::
         r.append(reinterpret_cast<const char*>(hash), 32);
         extra += record(2, r);
     }
-    if (!e.symlinkTarget.empty()) {
+    if (auto [kind, target] = redirection(e); kind != 0) {
         Bytes r;
-        vint(r, 1);
+        vint(r, static_cast<std::uint64_t>(kind));
         vint(r, 0);
-        vint(r, e.symlinkTarget.size());
-        r += e.symlinkTarget;
+        vint(r, target.size());
+        r += target;
         extra += record(5, r);
     }
     std::uint64_t flags = (p.before ? 0x08 : 0) | (p.after ? 0x10 : 0);
@@ -196,21 +259,44 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
     std::vector<Bytes> volumes;
     std::size_t used = 0;
 
+    // With a header password every header after the signature is sealed: a fresh IV, then the
+    // header encrypted.
+    // Further encryption headers are each sealed with the key of the one before.
+    const bool sealHeaders = rar5 && !layout.headerPassword.empty();
+    std::vector<Rar5Key> headerKeys;
+    for (int i = 0; sealHeaders && i < layout.encryptionHeaders; ++i)
+        headerKeys.push_back(rar5Key(layout.headerPassword, static_cast<char>(0x5A + i)));
+    int sealed = 0;
+    auto sealWith = [&](const Rar5Key* key, const Bytes& header) {
+        if (!key) return header;
+        Bytes iv(16, static_cast<char>(++sealed));
+        return iv + aes256(*key, iv, header);
+    };
+    auto seal = [&](const Bytes& header) { return sealWith(sealHeaders ? &headerKeys.back() : nullptr, header); };
+
     auto startVolume = [&] {
         std::size_t index = volumes.size();
         Bytes v = index == 0 ? layout.sfxStub : Bytes();
         if (rar5) {
             v += Bytes("Rar!\x1A\x07\x01\x00", 8);
+            for (std::size_t i = 0; i < headerKeys.size(); ++i) {
+                Bytes body;
+                vint(body, 0);
+                vint(body, 1);  // a password check value follows
+                put(body, kKdfLog2, 1);
+                body += headerKeys[i].salt + headerKeys[i].check;
+                v += sealWith(i == 0 ? nullptr : &headerKeys[i - 1], block5(4, 0, body, Bytes(), std::nullopt, false));
+            }
             Bytes body;
             std::uint64_t flags = (multi ? 1 : 0) | (index > 0 ? 2 : 0) | (layout.solid ? 4 : 0) | (layout.locked ? 0x10 : 0);
             vint(body, flags);
             if (index > 0) vint(body, index);
-            v += block5(1, 0, body, Bytes(), std::nullopt, false);
+            v += seal(block5(1, 0, body, Bytes(), std::nullopt, false));
             if (index == 0 && !layout.comment.empty()) {
                 EntryLayout c;
                 c.name = "CMT";
-                v += fileHeader5(3, c, Part{layout.comment.size(), false, false, crc32(layout.comment)},
-                                 layout.comment.size(), layout.comment);
+                v += seal(fileHeader5(3, c, Part{layout.comment.size(), false, false, crc32(layout.comment)},
+                                      layout.comment.size(), layout.comment));
                 v += layout.comment;
             }
         } else {
@@ -226,9 +312,20 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
 
     startVolume();
     for (const EntryLayout& e : layout.entries) {
-        const Bytes data = (!rar5 && !e.symlinkTarget.empty()) ? e.symlinkTarget : e.data;
-        const std::uint64_t unpSize = e.declaredSize.value_or(data.size());
-        std::uint32_t fullCrc = e.crc ? *e.crc : crc32(data);
+        const Bytes plain = (!rar5 && !e.symlinkTarget.empty()) ? e.symlinkTarget : e.data;
+        const std::uint64_t unpSize = e.declaredSize.value_or(plain.size());
+        Bytes cryptRecord;
+        Bytes data = plain;
+        if (rar5 && !e.password.empty()) {
+            const Rar5Key key = rar5Key(e.password, '\x33');
+            const Bytes iv(16, '\x44');
+            vint(cryptRecord, 0);
+            vint(cryptRecord, 1);  // a password check value follows
+            put(cryptRecord, kKdfLog2, 1);
+            cryptRecord += key.salt + iv + key.check;
+            data = aes256(key, iv, plain);
+        }
+        std::uint32_t fullCrc = e.crc ? *e.crc : crc32(plain);
         if (e.badCrc) fullCrc ^= 0xFFFFFFFFu;
         std::size_t offset = 0;
         do {
@@ -241,7 +338,10 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             Part p{take, offset > 0, offset + take < data.size(), 0};
             Bytes slice = data.substr(offset, take);
             p.crc = p.after ? crc32(slice) : fullCrc;
-            volumes.back() += rar5 ? fileHeader5(2, e, p, unpSize, data) : fileHeader4(0x74, e, p, unpSize);
+            Part claimed = p;
+            if (e.declaredPackSize) claimed.packSize = *e.declaredPackSize;
+            volumes.back() += rar5 ? seal(fileHeader5(2, e, claimed, unpSize, plain, cryptRecord))
+                                   : fileHeader4(0x74, e, claimed, unpSize);
             volumes.back() += slice;
             used += take;
             offset += take;
@@ -257,7 +357,7 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             if (rar5) {
                 Bytes body;
                 vint(body, last ? 0 : 1);
-                volumes[i] += block5(5, 0, body, Bytes(), std::nullopt, false);
+                volumes[i] += seal(block5(5, 0, body, Bytes(), std::nullopt, false));
             } else {
                 volumes[i] += block4(0x7B, last ? 0 : 0x01, Bytes(), false);
             }

@@ -21,6 +21,10 @@ struct MainInfo {
     bool solid = false;
     bool newNumbering = false;  // RAR 1.5-4: volumes named name.partN.rar
     bool encryptedHeaders = false;  // RAR 1.5-4: headers after the main one are encrypted
+    // What the header says of its place in a set: RAR 3.0 and later mark the first volume, RAR 5.0
+    // numbers the later ones. Neither set: the header does not say.
+    bool firstVolume = false;
+    bool laterVolume = false;
     InlineComment comment;  // RAR 1.5/2.x archive comment
 };
 

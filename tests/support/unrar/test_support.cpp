@@ -53,7 +53,8 @@ std::vector<std::string> listTree(const std::string& root) {
     return out;
 }
 
-RunResult runArchive(const std::string& archive, int operation, const std::string& dest, const char* password) {
+RunResult runArchive(const std::string& archive, int operation, const std::string& dest, const char* password,
+                     PROCESSDATAPROC onData) {
     RunResult r;
     std::vector<char> comment(65536);
     std::string name = archive;
@@ -64,11 +65,13 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
     open.CmtBufSize = 65535;
     HANDLE h = RAROpenArchive(&open);
     r.openResult = static_cast<int>(open.OpenResult);
+    r.archiveFlags = open.Flags;
     r.commentState = open.CmtState;
     if (open.CmtState == 1) r.comment.assign(comment.data(), open.CmtSize);
     if (!h) return r;
     // Before the first header, so that archives with encrypted headers open too.
     if (password) RARSetPassword(h, const_cast<char*>(password));
+    if (onData) RARSetProcessDataProc(h, onData);
     RARHeaderData header{};
     header.CmtBuf = comment.data();
     header.CmtBufSize = 65535;
@@ -86,8 +89,9 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
         e.unpackVersion = header.UnpVer;
         e.code = RARProcessFile(h, operation, dest.empty() ? nullptr : destCopy.data(), nullptr);
         r.entries.push_back(e);
-        // A run ends after any failure other than bad data or a file that cannot be made.
-        if (e.code != 0 && e.code != ERAR_BAD_DATA && e.code != ERAR_ECREATE && e.code != ERAR_UNKNOWN_FORMAT) {
+        // A run ends after any failure that concerns more than its entry.
+        if (e.code != 0 && e.code != ERAR_BAD_DATA && e.code != ERAR_ECREATE && e.code != ERAR_UNKNOWN_FORMAT &&
+            e.code != ERAR_WRONG_PASSWORD) {
             r.endCode = e.code;
             break;
         }

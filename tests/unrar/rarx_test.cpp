@@ -1,0 +1,78 @@
+// The rarx front end as a user runs it: a later volume named, a wrong password, encrypted headers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "rar_writer.h"
+#include "test_support.h"
+
+using namespace rartest;
+
+namespace {
+
+struct Output {
+    std::string text;  // stdout and stderr
+    int status = -1;
+};
+
+Output rarx(const std::string& args) {
+    Output out;
+    FILE* p = popen((std::string(ZANDRI_RARX) + " " + args + " 2>&1 </dev/null").c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.text.append(buf, n);
+    int status = pclose(p);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string shellWord(const std::string& path) { return "'" + path + "'"; }
+
+class Rarx : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(Rarx, LaterVolumeListsTheWholeSet) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.volumeSize = 6;
+    layout.entries = {{.name = "a.txt", .data = "0123456789"}, {.name = "b.txt", .data = "abcdef"}};
+    auto volumes = writeArchive(dir / "set.rar", layout);
+    ASSERT_EQ(volumes.size(), 3u);
+    Output out = rarx("l " + shellWord(volumes[2]));
+    EXPECT_EQ(out.status, 0) << out.text;
+    // Size, the first part's CRC-32, name.
+    EXPECT_EQ(out.text, "10\tb86f6b0f\ta.txt\n6\t9e83486d\tb.txt\n");
+}
+
+TEST_F(Rarx, WrongPasswordIsNamedAndItsCodeIsTheStatus) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "secret.txt", .data = "hidden", .password = "right"}, {.name = "plain.txt", .data = "x"}};
+    std::string arc = writeArchive(dir / "t.rar", layout).front();
+    Output out = rarx("t -p wrong " + shellWord(arc));
+    EXPECT_EQ(out.status, ERAR_WRONG_PASSWORD);
+    EXPECT_EQ(out.text, "FAILED\tsecret.txt\twrong password\nOK\tplain.txt\n");
+}
+
+TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.headerPassword = "right";
+    layout.entries = {{.name = "a.txt", .data = "alpha"}};
+    std::string arc = writeArchive(dir / "t.rar", layout).front();
+
+    Output wrong = rarx("l -p wrong " + shellWord(arc));
+    EXPECT_EQ(wrong.status, ERAR_WRONG_PASSWORD);
+    EXPECT_EQ(wrong.text, arc + ": wrong password\n");
+
+    Output right = rarx("x -p right " + shellWord(arc) + " " + shellWord(dir / "out"));
+    EXPECT_EQ(right.status, 0) << right.text;
+    EXPECT_EQ(right.text, "OK\ta.txt\n");
+    EXPECT_EQ(readFile(dir / "out/a.txt"), "alpha");
+}
+
+}  // namespace

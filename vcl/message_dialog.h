@@ -1,0 +1,29 @@
+// The platform's message dialog: the type's icon beside the text, one row of buttons below, centred on
+// the screen. The text wraps at half the screen's width and not before; the box is as wide as its
+// text needs.
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+#include "dialogs.h"
+
+class QLabel;
+
+namespace vcl {
+
+class MessageDialog : public QDialog {
+public:
+    // screen: the area of the screen that the box is centred on.
+    MessageDialog(const DialogRequest& request, const QRect& screen);
+
+    // The modal result of the button taken; the cancel button's when the box was closed otherwise.
+    int Answer() const { return answer_; }
+    const QLabel* Text() const { return text_; }
+
+private:
+    QLabel* text_;
+    int answer_;
+};
+
+}  // namespace vcl
