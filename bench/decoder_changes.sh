@@ -7,6 +7,7 @@
 #   bench/decoder_changes.sh [BUILD_DIR] [CORPUS_DIR]   (RUNS=7, BENCH_DIR=/tmp/zandri-bench)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+repo=$(git -C "$here" rev-parse --show-toplevel)
 BUILD=$(realpath "${1:-build}")
 CORPUS=$(realpath "${2:-$here/../../shared/corpus}")
 WORK=${BENCH_DIR:-/tmp/zandri-bench}
@@ -18,21 +19,21 @@ WORK=$(realpath "$WORK")
 # and the compiler cache serves what the build directory already compiled.
 rarx_at() {
     local commit tree bin from
-    commit=$(git -C "$here" rev-parse --short=12 "$1")
+    commit=$(git -C "$repo" rev-parse --short=12 "$1")
     bin=$WORK/rarx-$commit
     tree=$BUILD/bench-rarx
     if [ ! -x "$bin" ]; then
         from=$(cat "$tree/.commit" 2>/dev/null || true)
         if [ -z "$from" ]; then
             rm -rf "$tree" && mkdir -p "$tree"
-            git -C "$here" archive "$commit" | tar -x -m -C "$tree"
+            git -C "$repo" archive "$commit" | tar -x -m -C "$tree"
         else
-            git -C "$here" diff --no-renames --name-status "$from" "$commit" | while read -r status path; do
+            git -C "$repo" diff --no-renames --name-status "$from" "$commit" | while read -r status path; do
                 if [ "$status" = D ]; then
                     rm -f "$tree/$path"
                 else
                     mkdir -p "$(dirname "$tree/$path")"
-                    git -C "$here" show "$commit:$path" >"$tree/$path"
+                    git -C "$repo" show "$commit:$path" >"$tree/$path"
                 fi
             done
         fi
