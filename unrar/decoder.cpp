@@ -1,5 +1,8 @@
 #include "decoder.h"
 
+#include <cstdlib>
+#include <thread>
+
 namespace unrar {
 
 int decoderVersion(int unpackVersion, int method) {
@@ -24,6 +27,15 @@ std::unique_ptr<Decoder> makeDecoder(int decoderVersion) {
         default:
             return nullptr;
     }
+}
+
+int decoderThreads() {
+    if (const char* setting = std::getenv("ZANDRI_UNRAR_THREADS")) {
+        char* end = nullptr;
+        long n = std::strtol(setting, &end, 10);
+        if (end != setting && *end == '\0' && n >= 1) return n > 64 ? 64 : static_cast<int>(n);
+    }
+    return std::thread::hardware_concurrency() > 1 ? 2 : 1;
 }
 
 }  // namespace unrar

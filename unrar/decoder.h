@@ -17,6 +17,10 @@ class PackedInput {
 public:
     virtual ~PackedInput() = default;
     virtual std::size_t read(std::uint8_t* dst, std::size_t n) = 0;
+    // How many bytes read() can give from here without any effect one could see: no callback,
+    // no new volume, no error for the entry. Reading them early changes nothing; UINT64_MAX when
+    // no read has such effects.
+    virtual std::uint64_t readableAhead() const { return 0; }
 };
 
 // Packed bytes held in memory.
@@ -29,6 +33,7 @@ public:
         pos_ += take;
         return take;
     }
+    std::uint64_t readableAhead() const override { return UINT64_MAX; }
 
 private:
     const std::uint8_t* data_;
@@ -61,6 +66,8 @@ struct EntryParams {
     // RAR 5.0 data only: 1 for the variant RAR 7 writes (unpack version 70), whose tables carry
     // 80 distance codes instead of 64.
     int algorithmVersion = 0;
+    // Threads the decoder may use for this entry; 0: decoderThreads().
+    int threads = 0;
 };
 
 class Decoder {
@@ -94,6 +101,10 @@ int decoderVersion(int unpackVersion, int method);
 int algorithmVersion(int unpackVersion);
 // Null for a decoder version that no decoder knows.
 std::unique_ptr<Decoder> makeDecoder(int decoderVersion);
+
+// The threads a decoder may use for one entry: ZANDRI_UNRAR_THREADS when it holds a number of 1
+// or more, else 2 on a machine with more than one core and 1 on a single core.
+int decoderThreads();
 
 // One factory per decompressor, each defined in its own folder.
 std::unique_ptr<Decoder> makeRar15Decoder();

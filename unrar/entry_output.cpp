@@ -37,32 +37,12 @@ bool EntryOutput::write(const std::uint8_t* data, std::size_t n) {
 }
 
 bool EntryOutput::writeBlocks(const std::uint8_t* data, std::size_t n) {
-    while (n > 0) {
-        if (pending_.empty() && n >= kMinBlock) {
-            std::size_t take = std::min(n, kMaxBlock);
-            if (!deliver(data, take)) return false;
-            data += take;
-            n -= take;
-            continue;
-        }
-        std::size_t take = std::min(n, kMinBlock - pending_.size());
-        pending_.insert(pending_.end(), data, data + take);
-        data += take;
-        n -= take;
-        if (pending_.size() == kMinBlock) {
-            bool ok = deliver(pending_.data(), pending_.size());
-            pending_.clear();
-            if (!ok) return false;
-        }
-    }
-    return true;
+    return blocks_.put(data, n, [this](const std::uint8_t* d, std::size_t k) { return deliver(d, k); });
 }
 
 bool EntryOutput::finish() {
-    if (pending_.empty()) return !writeFailed_ && !cancelled_;
-    bool ok = deliver(pending_.data(), pending_.size());
-    pending_.clear();
-    return ok;
+    if (blocks_.empty()) return !writeFailed_ && !cancelled_;
+    return blocks_.flush([this](const std::uint8_t* d, std::size_t k) { return deliver(d, k); });
 }
 
 std::array<std::uint8_t, 32> EntryOutput::hash() {

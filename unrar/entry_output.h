@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "block_gatherer.h"
 #include "caller_hooks.h"
 #include "checksum.h"
 #include "decoder.h"
@@ -52,7 +53,7 @@ private:
     std::uint64_t limit_;
     std::uint32_t crc_ = 0;
     std::uint64_t produced_ = 0;
-    std::vector<std::uint8_t> pending_;
+    BlockGatherer blocks_{kMinBlock, kMaxBlock};
     std::string* capture_ = nullptr;
     SideThread* side_ = nullptr;
     bool sideBusy_ = false;  // the side thread is summing [sideData_, sideData_ + sideSize_)

@@ -19,7 +19,8 @@ public:
     // reading one of its unused bit patterns yields kInvalid.
     bool build(const std::uint8_t* lengths, int count);
 
-    int decode(BitReader& br) const {
+    // Inlined into every decoding loop: it is the hottest call of each.
+    [[gnu::always_inline]] int decode(BitReader& br) const {
         std::uint32_t bits = br.peek(kMaxBits);
         std::uint16_t e = quick_[bits >> (kMaxBits - kQuickBits)];
         if (e & 15) {

@@ -56,6 +56,7 @@ class Session::PackedParts : public PackedInput {
 public:
     explicit PackedParts(Session& s) : s_(s) {}
     std::size_t read(std::uint8_t* dst, std::size_t n) override { return s_.readPacked(dst, n); }
+    std::uint64_t readableAhead() const override { return s_.readableAhead(); }
 
 private:
     Session& s_;
@@ -213,6 +214,16 @@ std::size_t Session::readPacked(std::uint8_t* dst, std::size_t n) {
         if (got < want) inputError_ = Status(Fault::BadData, "volume ends inside the entry's data").at("data", partPos_);
     }
     return done;
+}
+
+std::uint64_t Session::readableAhead() const {
+    // After a failure every read answers at once with nothing.
+    if (!inputError_.ok()) return UINT64_MAX;
+    std::uint64_t size = volumes_.file().size();
+    std::uint64_t inFile = size > partPos_ ? size - partPos_ : 0;
+    // Past a short volume's end lies an error; past a part's end, the next volume.
+    if (inFile < partLeft_) return inFile;
+    return part_.splitAfter ? partLeft_ : UINT64_MAX;
 }
 
 Decoder* Session::decoderFor(const Entry& e, Status& error) {

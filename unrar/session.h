@@ -74,6 +74,7 @@ private:
     Status decodeRest(EntryOutput& out);
     Status continuePart();
     std::size_t readPacked(std::uint8_t* dst, std::size_t n);
+    std::uint64_t readableAhead() const;
     Decoder* decoderFor(const Entry& entry, Status& error);
     Status decode(const Entry& entry, EntryOutput& out);
     Status verify(EntryOutput& out);

@@ -27,6 +27,14 @@ std::size_t BlockInput::read(std::uint8_t* dst, std::size_t n) {
     return given;
 }
 
+std::uint64_t BlockInput::readableAhead() const {
+    if (done_) return UINT64_MAX;
+    std::uint64_t raw = raw_.readableAhead();
+    if (raw == UINT64_MAX) return raw;
+    // The raw input is read a buffer at a time.
+    return (end_ - pos_) + raw / buf_.size() * buf_.size();
+}
+
 std::size_t Rar15Input::read(std::uint8_t* dst, std::size_t n) {
     std::size_t got = raw_.read(dst, n);
     cipher_.apply(dst, got);

@@ -16,6 +16,7 @@ class BlockInput : public PackedInput {
 public:
     BlockInput(PackedInput& raw, std::unique_ptr<BlockDecryptor> cipher) : raw_(raw), cipher_(std::move(cipher)) {}
     std::size_t read(std::uint8_t* dst, std::size_t n) override;
+    std::uint64_t readableAhead() const override;
 
 private:
     PackedInput& raw_;
@@ -30,6 +31,7 @@ class Rar15Input : public PackedInput {
 public:
     Rar15Input(PackedInput& raw, const Rar15Cipher& cipher) : raw_(raw), cipher_(cipher) {}
     std::size_t read(std::uint8_t* dst, std::size_t n) override;
+    std::uint64_t readableAhead() const override { return raw_.readableAhead(); }
 
 private:
     PackedInput& raw_;

@@ -1,13 +1,15 @@
-// rarx l|t|x [-p [password]] ARCHIVE [DIR], rarx --help: lists, tests or extracts an archive
-// through the library's C API, from the first volume of its set whichever volume is named. One line
-// per entry on stdout, errors on stderr ("rarx: a.rar: a.txt: CRC-32 mismatch"); the exit status is 0 when everything succeeded, else the
-// library code of the first failure (2 for a usage error). Encrypted headers without -p ask for
-// the password as -p alone does.
+// rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR], rarx --help: lists, tests or extracts an
+// archive through the library's C API, from the first volume of its set whichever volume is named.
+// One line per entry on stdout, errors on stderr ("rarx: a.rar: a.txt: CRC-32 mismatch"); the exit
+// status is 0 when everything succeeded, else the library code of the first failure (2 for a usage
+// error). Encrypted headers without -p ask for the password as -p alone does. -mt N: the threads
+// the library may decode with (its ZANDRI_UNRAR_THREADS setting).
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,7 +50,7 @@ void report(const char* archive, HANDLE h, int code) {
     report(archive, *message ? message : errorText(code));
 }
 
-constexpr const char* kUsage = "usage: rarx l|t|x [-p [password]] ARCHIVE [DIR]\n";
+constexpr const char* kUsage = "usage: rarx l|t|x [-p [password]] [-mt N] ARCHIVE [DIR]\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -63,6 +65,8 @@ int help() {
                "  x   extract every entry below DIR (default: the current directory)\n"
                "  -p  the password; without a value it is asked for on the terminal, as it is for\n"
                "      encrypted headers when -p is not given\n"
+               "  -mt N  the threads that decode RAR 5 data, 1 or more (the library uses at most 2;\n"
+               "      default: ZANDRI_UNRAR_THREADS, else 2 on a machine of more than one core)\n"
                "ARCHIVE may name any volume of a set: the run starts at the set's first volume.\n"
                "\n"
                "Exit status: 0, or the library's code of the first failure (2: usage).\n"
@@ -94,6 +98,13 @@ std::string promptPassword() {
     return password;
 }
 
+// A thread count: 1 to 64.
+bool threadCount(const char* s) {
+    char* end = nullptr;
+    long n = std::strtol(s, &end, 10);
+    return end != s && *end == '\0' && n >= 1 && n <= 64;
+}
+
 bool isFile(const char* path) {
     struct stat st {};
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
@@ -119,6 +130,10 @@ int main(int argc, char** argv) {
             } else {
                 password = promptPassword();
             }
+        } else if (std::strncmp(argv[i], "-mt", 3) == 0 && positional.empty()) {
+            const char* n = argv[i][3] != '\0' ? argv[i] + 3 : i + 1 < argc ? argv[++i] : "";
+            if (!threadCount(n)) return usage();
+            setenv("ZANDRI_UNRAR_THREADS", n, 1);
         } else {
             positional.push_back(argv[i]);
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitreader.h"
+#include "block_gatherer.h"
 #include "decoder.h"
 #include "filters29.h"
 #include "huffman.h"
@@ -61,7 +62,9 @@ private:
     Step flush();
     bool emitWindow(std::uint64_t from, std::uint64_t to);
     bool emit(const std::uint8_t* data, std::size_t n);
-    bool finishOutput();
+    auto toOutput() {
+        return [this](const std::uint8_t* data, std::size_t n) { return out_->write(data, n); };
+    }
 
     // Window: zeroed pages from calloc, so a fresh window costs no writes.
     struct FreeDeleter {
@@ -82,8 +85,9 @@ private:
     std::uint64_t declared_ = 0;
     std::uint64_t rawWritten_ = 0;  // bytes the entry's output took, as filters count them
     std::uint64_t emitted_ = 0;     // bytes given to out_, never more than declared_
-    std::vector<std::uint8_t> stage_;
-    bool outputFailed_ = false;
+    // Pieces shorter than this are gathered; most pieces are longer and go out as they are.
+    static constexpr std::size_t kMinBlock = 64 * 1024;
+    BlockGatherer blocks_{kMinBlock};
 
     // State carried across solid entries.
     bool primed_ = false;

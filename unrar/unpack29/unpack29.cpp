@@ -12,8 +12,6 @@ namespace rar29 {
 
 namespace {
 
-// Below this, pieces are gathered before they reach the output.
-constexpr std::size_t kMinChunk = 64 * 1024;
 // Pending filters a stream may stack up before it counts as corrupt.
 constexpr std::size_t kMaxPendingFilters = 8192;
 constexpr std::size_t kMaxFilters = 1024;
@@ -41,12 +39,6 @@ bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
             primed_ = false;
             return false;
         }
-    }
-    try {
-        stage_.reserve(kMinChunk);
-    } catch (const std::bad_alloc&) {
-        primed_ = false;
-        return false;
     }
     mask_ = size - 1;
     flushAt_ = size / 2;
@@ -98,8 +90,7 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     written_ = pos_;
     flushPos_ = pos_ + flushAt_;
     rawWritten_ = emitted_ = 0;
-    stage_.clear();
-    outputFailed_ = false;
+    blocks_.clear();
     pending_.clear();
     // Until the entry ends cleanly a solid successor cannot trust the state.
     broken_ = true;
@@ -117,7 +108,7 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     while (step == Step::Continue) step = ppmMode_ ? ppmRun() : lzRun();
 
     if (step == Step::EndOfEntry || step == Step::Truncated) step = flush();
-    if (step == Step::Continue && !finishOutput()) step = Step::Aborted;
+    if (step == Step::Continue && !blocks_.flush(toOutput())) step = Step::Aborted;
     written_ = pos_;
     pending_.clear();
     br_ = nullptr;
@@ -142,19 +133,7 @@ bool Rar29Decoder::emit(const std::uint8_t* data, std::size_t n) {
     if (emitted_ >= declared_ || n == 0) return true;
     n = static_cast<std::size_t>(std::min<std::uint64_t>(n, declared_ - emitted_));
     emitted_ += n;
-    if (stage_.empty() && n >= kMinChunk) return out_->write(data, n);
-    stage_.insert(stage_.end(), data, data + n);
-    if (stage_.size() < kMinChunk) return true;
-    bool ok = out_->write(stage_.data(), stage_.size());
-    stage_.clear();
-    return ok;
-}
-
-bool Rar29Decoder::finishOutput() {
-    if (stage_.empty()) return true;
-    bool ok = out_->write(stage_.data(), stage_.size());
-    stage_.clear();
-    return ok;
+    return blocks_.put(data, n, toOutput());
 }
 
 bool Rar29Decoder::emitWindow(std::uint64_t from, std::uint64_t to) {

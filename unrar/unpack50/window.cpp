@@ -1,17 +1,53 @@
 #include "window.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
-#include <new>
+#include <cstdlib>
 
 namespace unrar::rar50 {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From here on, the library's copy beats steps of our own.
+constexpr std::size_t kLongCopy = 128;
+
+// n >= N bytes in steps of N, each read whole before it is written, the last step ending at n
+// (it may cover bytes again). Right for a source N or more bytes behind the destination, even
+// where it runs into it: every byte a step reads is final by then.
+template <std::size_t N>
+void copySteps(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+    std::uint8_t step[N];
+    for (std::size_t i = 0;; i += N) {
+        if (i + N > n) i = n - N;
+        std::memcpy(step, src + i, N);
+        std::memcpy(dst + i, step, N);
+        if (i + N == n) return;
+    }
+}
+
+// Large rings in huge pages where the system has them: matches reach anywhere in the ring, and
+// with small pages nearly every far one would miss the TLB as well as the cache.
+std::uint8_t* allocate(std::size_t n) {
+    if (n < 2 * kHugePage) return static_cast<std::uint8_t*>(std::malloc(n));
+    std::size_t rounded = (n + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return static_cast<std::uint8_t*>(p);
+}
+
+}  // namespace
 
 bool Window::reserve(std::size_t size, std::uint64_t keepFrom, std::uint64_t keepTo) {
     std::size_t want = std::bit_ceil(size);
     if (want <= size_) return true;
     // Not value-initialised: at 4 GiB, touching every page up front would cost more than the
     // decoding; the decoder never reads a byte it has not written.
-    std::unique_ptr<std::uint8_t[]> fresh(new (std::nothrow) std::uint8_t[want + kSlack]);
+    Bytes fresh(allocate(want));
     if (!fresh) return false;
     for (std::uint64_t at = keepFrom; at < keepTo;) {
         std::size_t from = static_cast<std::size_t>(at) & (size_ - 1);
@@ -23,6 +59,50 @@ bool Window::reserve(std::size_t size, std::uint64_t keepFrom, std::uint64_t kee
     bytes_ = std::move(fresh);
     size_ = want;
     return true;
+}
+
+void Window::copyOther(std::size_t d, std::size_t s, std::size_t length, std::size_t distance) {
+    std::uint8_t* w = bytes_.get();
+    if (d + length > size_ || s + length > size_) {
+        // Across the ring's end: rare.
+        const std::size_t m = size_ - 1;
+        for (std::size_t i = 0; i < length; ++i) w[(d + i) & m] = w[(s + i) & m];
+        return;
+    }
+    std::uint8_t* dst = w + d;
+    const std::uint8_t* src = w + s;
+    if (s > d) {
+        // From the ring's previous round, ahead in memory: a plain forward move.
+        std::memmove(dst, src, length);
+    } else if (distance >= length) {
+        // The source lies whole before the destination.
+        if (length >= kLongCopy) {
+            std::memcpy(dst, src, length);
+        } else if (length > 32) {
+            copySteps<32>(dst, src, length);
+        } else {
+            copyShort(dst, src, length);
+        }
+    } else if (distance >= 32) {
+        copySteps<32>(dst, src, length);
+    } else if (distance >= 16) {
+        copySteps<16>(dst, src, length);
+    } else if (distance >= 8) {
+        copySteps<8>(dst, src, length);
+    } else if (distance == 1) {
+        std::memset(dst, *src, length);
+    } else {
+        // The pattern repeats every `distance` bytes, so also every `stride`: once that many
+        // are in place, whole steps can follow.
+        std::size_t stride = (16 + distance - 1) / distance * distance;
+        std::size_t i = 0;
+        for (; i < length && i < stride; ++i) dst[i] = src[i];
+        if (length - i >= 16) {
+            copySteps<16>(dst + i, dst + i - stride, length - i);
+        } else {
+            for (; i < length; ++i) dst[i] = src[i];
+        }
+    }
 }
 
 }  // namespace unrar::rar50

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -23,38 +24,68 @@ public:
     // the source lies in the ring. Byte order matters where the two overlap: a short distance
     // repeats a pattern.
     void copyMatch(std::uint64_t pos, std::size_t length, std::size_t distance) {
-        std::uint8_t* w = bytes_.get();
-        if (pos + length + kSlack <= size_) {
-            // Ring not wrapped yet: nothing ahead of pos is live, so whole words may overshoot.
-            std::uint8_t* dst = w + pos;
-            const std::uint8_t* src = dst - distance;
-            if (distance >= 8) {
-                for (std::size_t i = 0; i < length; i += 8) std::memcpy(dst + i, src + i, 8);
-            } else {
-                for (std::size_t i = 0; i < length; ++i) dst[i] = src[i];
-            }
-            return;
-        }
-        std::size_t m = size_ - 1;
-        std::size_t d = static_cast<std::size_t>(pos) & m;
-        std::size_t s = (static_cast<std::size_t>(pos) - distance) & m;
-        if (d + length <= size_ && s + length <= size_) {
-            std::uint8_t* dst = w + d;
-            const std::uint8_t* src = w + s;
-            std::size_t i = 0;
-            if ((s < d ? d - s : s - d) >= 8) {
-                for (; i + 8 <= length; i += 8) std::memcpy(dst + i, src + i, 8);
-            }
-            for (; i < length; ++i) dst[i] = src[i];
-            return;
-        }
-        for (std::size_t i = 0; i < length; ++i) w[(d + i) & m] = w[(s + i) & m];
+        const std::size_t d = static_cast<std::size_t>(pos) & (size_ - 1);
+        if (!copyNear(bytes_.get(), size_, d, length, distance))
+            copyOther(d, (static_cast<std::size_t>(pos) - distance) & (size_ - 1), length, distance);
     }
 
-private:
-    static constexpr std::size_t kSlack = 8;
+    // The common case of copyMatch, for a loop that keeps the ring's address and size at hand:
+    // a short match whose source lies whole before it, to ring offset d. False for any other.
+    static bool copyNear(std::uint8_t* ring, std::size_t size, std::size_t d, std::size_t length,
+                         std::size_t distance) {
+        if (length > 32 || length > distance || distance > d || d + length > size) return false;
+        copyShort(ring + d, ring + d - distance, length);
+        return true;
+    }
 
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    // Every other copy, to ring offset d from ring offset s.
+    void copyOther(std::size_t d, std::size_t s, std::size_t length, std::size_t distance);
+
+private:
+    template <std::size_t N>
+    struct Chunk {
+        std::uint8_t bytes[N];
+    };
+    template <std::size_t N>
+    static Chunk<N> load(const std::uint8_t* p) {
+        Chunk<N> c;
+        std::memcpy(c.bytes, p, N);
+        return c;
+    }
+    template <std::size_t N>
+    static void store(std::uint8_t* p, const Chunk<N>& c) {
+        std::memcpy(p, c.bytes, N);
+    }
+
+    // n (N to 2N) bytes as two moves of N that may overlap, both read before either is written.
+    template <std::size_t N>
+    static void copyPair(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+        auto a = load<N>(src), b = load<N>(src + n - N);
+        store(dst, a);
+        store(dst + n - N, b);
+    }
+
+    // 1 to 32 bytes.
+    static void copyShort(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+        if (n >= 16) {
+            copyPair<16>(dst, src, n);
+        } else if (n >= 8) {
+            copyPair<8>(dst, src, n);
+        } else if (n >= 4) {
+            copyPair<4>(dst, src, n);
+        } else if (n >= 2) {
+            copyPair<2>(dst, src, n);
+        } else if (n == 1) {
+            *dst = *src;
+        }
+    }
+
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    using Bytes = std::unique_ptr<std::uint8_t, Free>;
+
+    Bytes bytes_;
     std::size_t size_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "crypt/aes_cbc.h"
 #include "crypt/cipher15.h"
 #include "crypt/cipher20.h"
+#include "crypt/decrypting_input.h"
 #include "crypt/kdf30.h"
 #include "crypt/key_cache.h"
 #include "crypt/kdf50.h"
@@ -227,6 +228,41 @@ TEST(Utf16, EncodesPasswordsForTheOldKeyDerivation) {
         {"\xc3", {0xfd, 0xff}},
     };
     for (const auto& c : cases) EXPECT_EQ(utf8ToUtf16le(c.in), c.out) << c.in;
+}
+
+// Reading ahead through a block cipher: only whole buffers of what the input can give without
+// effects, and all of it once the input has ended.
+TEST(BlockInput, ReadsAheadNoFurtherThanItsInputMay) {
+    class Raw : public unrar::PackedInput {
+    public:
+        std::size_t read(std::uint8_t* dst, std::size_t n) override {
+            std::size_t take = std::min(n, left);
+            std::fill(dst, dst + take, 0x42);
+            left -= take;
+            quiet -= std::min<std::uint64_t>(quiet, take);
+            return take;
+        }
+        std::uint64_t readableAhead() const override { return quiet; }
+        std::size_t left = 300000;
+        std::uint64_t quiet = 150000;
+    };
+    class Plain : public BlockDecryptor {
+    public:
+        void decrypt(std::uint8_t*, std::size_t) override {}
+    };
+    Raw raw;
+    BlockInput in(raw, std::make_unique<Plain>());
+    EXPECT_EQ(in.readableAhead(), 131072u);
+    std::uint8_t buf[10];
+    ASSERT_EQ(in.read(buf, sizeof buf), sizeof buf);
+    EXPECT_EQ(in.readableAhead(), 65536u - 10 + 65536u);
+    raw.quiet = UINT64_MAX;
+    EXPECT_EQ(in.readableAhead(), UINT64_MAX);
+    // At the end of the data nothing a read could do has effects.
+    raw.quiet = 0;
+    std::vector<std::uint8_t> rest(400000);
+    EXPECT_EQ(in.read(rest.data(), rest.size()), 300000u - 10 - 300000u % 16);
+    EXPECT_EQ(in.readableAhead(), UINT64_MAX);
 }
 
 }  // namespace

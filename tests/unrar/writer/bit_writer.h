@@ -2,6 +2,7 @@
 // and the canonical codes of a table of code lengths.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -11,16 +12,34 @@ namespace rartest {
 
 class BitWriter {
 public:
+    // The low `bits` bits of value (0..64), the highest first.
     void put(std::uint64_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            if (bits_ % 8 == 0) bytes_.push_back(0);
-            if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bits_ % 8));
-            ++bits_;
+        // A byte's worth at a time: benchmark archives run to hundreds of megabytes.
+        while (bits > 0) {
+            int used = static_cast<int>(bits_ % 8);
+            if (used == 0) bytes_.push_back(0);
+            int take = std::min(8 - used, bits);
+            auto chunk = static_cast<std::uint32_t>((value >> (bits - take)) & ((1u << take) - 1));
+            bytes_.back() |= static_cast<std::uint8_t>(chunk << (8 - used - take));
+            bits -= take;
+            bits_ += static_cast<std::uint64_t>(take);
         }
     }
     void byte(std::uint8_t b) { put(b, 8); }
     void putBytesLE(std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) put((value >> (8 * i)) & 0xFF, 8);
+    }
+    // Another writer's bits after these.
+    void append(const BitWriter& other) {
+        if (bits_ % 8 == 0) {
+            bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+            bits_ += other.bits_;
+            return;
+        }
+        for (std::uint64_t i = 0; i < other.bits_; i += 8) {
+            int n = static_cast<int>(std::min<std::uint64_t>(8, other.bits_ - i));
+            put(other.bytes_[static_cast<std::size_t>(i / 8)] >> (8 - n), n);
+        }
     }
     void align() {
         while (bits_ % 8 != 0) put(0, 1);

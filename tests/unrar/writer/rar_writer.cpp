@@ -202,7 +202,8 @@ Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::
     vint(body, attr);
     put(body, static_cast<std::uint64_t>(e.mtime), 4);
     if (crc) put(body, p.crc, 4);
-    vint(body, (static_cast<std::uint64_t>(e.method - 0x30) << 7) | (e.solid ? 0x40 : 0));
+    vint(body, (static_cast<std::uint64_t>(e.method - 0x30) << 7) | (e.solid ? 0x40 : 0) |
+                   static_cast<std::uint64_t>(e.dictionaryBits) << 10);
     vint(body, 1);
     vint(body, e.name.size());
     body += e.name;
@@ -324,7 +325,7 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             cryptRecord += key.salt + iv + key.check;
             data = aes256(key, iv, plain);
         }
-        std::uint32_t fullCrc = crc32(plain);
+        std::uint32_t fullCrc = e.crc ? *e.crc : crc32(plain);
         if (e.badCrc) fullCrc ^= 0xFFFFFFFFu;
         std::size_t offset = 0;
         do {

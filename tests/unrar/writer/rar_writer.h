@@ -49,6 +49,10 @@ struct EntryLayout {
     std::optional<std::uint64_t> declaredSize{};  // unpacked size to claim (default: data.size())
     std::optional<std::uint64_t> declaredPackSize{};  // packed size to claim (default: the bytes stored)
     int method = 0x30;         // 0x30 stored ... 0x35 (the data is written as given)
+    // Packed data: the checksum of the bytes it unpacks to (default: CRC-32 of data); with
+    // declaredSize, an entry of compressed data.
+    std::optional<std::uint32_t> crc{};
+    unsigned dictionaryBits = 0;  // RAR 5: a dictionary of 128 KiB << dictionaryBits
     int unpackVersion = 29;    // RAR 4 only
     std::uint16_t extraFlags = 0;  // RAR 4: ORed into the file header's flags
 };

@@ -109,14 +109,11 @@ void StreamWriter::endBlock(const BlockOptions& o) {
                           (o.last ? 0x40u : 0u) | (tablesInBlock_ ? 0x80u : 0u);
     std::uint32_t check = (0x5A ^ flags ^ declared ^ (declared >> 8) ^ (declared >> 16)) & 0xFF;
     if (o.badChecksum) check ^= 1;
-    while (out_.bitCount() % 8) out_.put(0, 1);
+    out_.align();
     out_.put(flags, 8);
     out_.put(check, 8);
     out_.putBytesLE(declared, sizeBytes);
-    for (std::uint64_t i = 0; i < bits; ++i) {
-        std::uint8_t byte = body_.bytes()[static_cast<std::size_t>(i / 8)];
-        out_.put((byte >> (7 - i % 8)) & 1, 1);
-    }
+    out_.append(body_);
 }
 
 void StreamWriter::literal(std::uint8_t b) { code(main_, b); }
@@ -127,41 +124,46 @@ void StreamWriter::literals(const std::vector<std::uint8_t>& bytes) {
 
 void StreamWriter::mainSymbol(int sym) { code(main_, sym); }
 
-void StreamWriter::lengthSlot(const std::vector<Code>& table, int offset, std::uint32_t length) {
+LengthCode lengthCode(std::uint32_t length) {
     std::uint32_t v = length - 2;
-    if (v < 8) {
-        code(table, offset + static_cast<int>(v));
-        return;
-    }
+    if (v < 8) return {static_cast<int>(v), 0, 0};
     int high = std::bit_width(v) - 1;
     int extraBits = high - 2;
-    code(table, offset + 4 * (high - 1) + static_cast<int>((v >> extraBits) & 3));
-    body_.put(v & ((1u << extraBits) - 1), extraBits);
+    return {4 * (high - 1) + static_cast<int>((v >> extraBits) & 3), v & ((1u << extraBits) - 1), extraBits};
+}
+
+DistanceCode distanceCode(std::uint64_t distance) {
+    std::uint64_t d = distance - 1;
+    if (d < 4) return {static_cast<int>(d), 0, 0, -1};
+    int high = std::bit_width(d) - 1;
+    int extraBits = high - 1;
+    std::uint64_t extra = d & ((std::uint64_t{1} << extraBits) - 1);
+    DistanceCode c{2 * high + static_cast<int>((d >> extraBits) & 1), extra, extraBits, -1};
+    if (extraBits >= 4) {
+        c.high = extra >> 4;
+        c.highBits = extraBits - 4;
+        c.low = static_cast<int>(extra & 15);
+    }
+    return c;
+}
+
+void StreamWriter::putLength(const std::vector<Code>& table, int offset, std::uint32_t length) {
+    LengthCode c = lengthCode(length);
+    code(table, offset + c.slot);
+    body_.put(c.extra, c.extraBits);
 }
 
 void StreamWriter::match(std::uint32_t length, std::uint64_t distance) {
-    std::uint32_t bonus = (distance > 0x100) + (distance > 0x2000) + (distance > 0x40000);
-    lengthSlot(main_, 262, length - bonus);
-    std::uint64_t d = distance - 1;
-    if (d < 4) {
-        code(dist_, static_cast<int>(d));
-        return;
-    }
-    int high = std::bit_width(d) - 1;
-    int extraBits = high - 1;
-    code(dist_, 2 * high + static_cast<int>((d >> extraBits) & 1));
-    std::uint64_t extra = d & ((std::uint64_t{1} << extraBits) - 1);
-    if (extraBits < 4) {
-        body_.put(extra, extraBits);
-        return;
-    }
-    if (extraBits > 4) body_.put(extra >> 4, extraBits - 4);
-    code(lowDist_, static_cast<int>(extra & 15));
+    putLength(main_, 262, length - lengthBonus(distance));
+    DistanceCode c = distanceCode(distance);
+    code(dist_, c.slot);
+    body_.put(c.high, c.highBits);
+    if (c.low >= 0) code(lowDist_, c.low);
 }
 
 void StreamWriter::repeat(int index, std::uint32_t length) {
     code(main_, 258 + index);
-    lengthSlot(repLen_, 0, length);
+    putLength(repLen_, 0, length);
 }
 
 void StreamWriter::repeatLast() { code(main_, 257); }

@@ -39,6 +39,30 @@ struct Tables {
 
 enum FilterKind { Delta = 0, E8 = 1, E8E9 = 2, Arm = 3 };
 
+// How a match length is coded: a slot (0..43) and the bits after it.
+struct LengthCode {
+    int slot = 0;
+    std::uint32_t extra = 0;
+    int extraBits = 0;
+};
+LengthCode lengthCode(std::uint32_t length);
+
+// How a distance is coded: a slot, then `highBits` bits of `high`, then, when the slot carries 4
+// or more extra bits, their low 4 bits as a low-distance code (`low`, else -1).
+struct DistanceCode {
+    int slot = 0;
+    std::uint64_t high = 0;
+    int highBits = 0;
+    int low = -1;
+};
+DistanceCode distanceCode(std::uint64_t distance);
+
+// Long distances are never worth the shortest lengths: a match at this distance is coded with
+// its length less this much.
+inline std::uint32_t lengthBonus(std::uint64_t distance) {
+    return (distance > 0x100) + (distance > 0x2000) + (distance > 0x40000);
+}
+
 struct BlockOptions {
     bool last = false;
     int sizeBytes = 0;          // 0: as few as the size needs; 4 is invalid
@@ -78,7 +102,7 @@ private:
     void code(const std::vector<Code>& table, int sym);
     void writeTables(const Tables& tables);
     void setCodes(const Tables& tables);
-    void lengthSlot(const std::vector<Code>& table, int offset, std::uint32_t length);
+    void putLength(const std::vector<Code>& table, int offset, std::uint32_t length);
 
     BitWriter out_;
     BitWriter body_;

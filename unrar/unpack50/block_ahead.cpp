@@ -1,0 +1,54 @@
+#include "block_ahead.h"
+
+namespace unrar::rar50 {
+
+std::uint8_t* BlockAhead::bytes(std::size_t n) {
+    clear();
+    // Kept from block to block: fresh pages for every block would cost more than the copy.
+    if (bytes_.size() < n) bytes_.resize(n);
+    size_ = n;
+    return bytes_.data();
+}
+
+bool BlockAhead::start(int distanceCodes) {
+    input_ = std::make_unique<MemoryInput>(bytes_.data(), size_);
+    auto reader = std::make_unique<BitReader>(*input_);
+    bool good = readBlockHeader(*reader, header_);
+    if (good && header_.tables) good = readTables(*reader, symbols_.tables, distanceCodes);
+    if (!good || reader->overrun() || reader->position() > header_.end || header_.end / 8 + kSlack > size_) {
+        input_.reset();
+        return false;
+    }
+    reader_ = std::move(reader);
+    return true;
+}
+
+void BlockAhead::read() {
+    if (!recorder_.resume()) return;
+    RecordingSink sink(recorder_);
+    Result r = detail::readBlock(*reader_, symbols_, header_.end, sink);
+    // Aborted: no batch was free; the symbols read so far are recorded.
+    if (r == Result::Aborted) return;
+    if (r != Result::Ok) recorder_.fault(r, symbols_.inSymbols);
+    recorder_.publish();
+    finished_ = true;
+}
+
+void BlockAhead::clear() {
+    recorder_.publish();
+    published_ = applied_ = taken_ = 0;
+    reader_.reset();
+    input_.reset();
+    finished_ = false;
+}
+
+Batch* BlockAhead::acquire() {
+    if (taken_ - applied_ >= kBatches) return nullptr;
+    Batch* b = &batches_[taken_ % kBatches];
+    ++taken_;
+    return b;
+}
+
+void BlockAhead::publish(Batch*) { ++published_; }
+
+}  // namespace unrar::rar50
