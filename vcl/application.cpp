@@ -5,8 +5,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
+#include "builtin_pictures.h"
 #include "classic_look.h"
 #include "errorbox.h"
 
@@ -63,7 +65,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::SetIcon(const std::string& picture) {
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(picture)));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltinPicture(QString::fromStdString(picture)))));
 }
 
 void TApplication::Run() {

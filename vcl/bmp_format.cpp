@@ -1,5 +1,7 @@
 #include "bmp_format.h"
 
+#include "builtin_pictures.h"
+
 #include <QtEndian>
 
 #include <cstdint>
@@ -31,7 +33,7 @@ QImage DecodeBmp(const QByteArray& data) {
     const std::uint16_t bits = U16(data, 28);
     const std::uint32_t compression = U32(data, 30);
     if (infoSize < kInfoHeaderSize || bits != 24 || compression != 0)
-        return QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32);
+        return DecodeBuiltinPicture(data, "BMP").convertToFormat(QImage::Format_RGB32);
 
     const std::int32_t width = static_cast<std::int32_t>(U32(data, 18));
     const std::int32_t rawHeight = static_cast<std::int32_t>(U32(data, 22));

@@ -1,5 +1,7 @@
 #include "directory_item.h"
 
+#include "builtin_pictures.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -23,7 +25,7 @@ constexpr int kGap = 3;
 // The bottom-left pixel's colour marks the glyph's transparent parts.
 QPixmap Glyph(const QString& resource) {
     LoadResources();
-    QImage picture = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+    QImage picture = ReadBuiltinPicture(resource).convertToFormat(QImage::Format_ARGB32);
     const QRgb clear = picture.pixel(0, picture.height() - 1);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
