@@ -1,9 +1,9 @@
 #include "key_cache.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include <algorithm>
+
+#include "libcrypto.h"
+#include "secret.h"
 
 namespace unrar::crypt {
 
@@ -12,13 +12,14 @@ namespace {
 std::array<std::uint8_t, 32> digestOf(std::string_view password) {
     std::array<std::uint8_t, 32> d{};
     unsigned int len = 0;
-    EVP_Digest(password.data(), password.size(), d.data(), &len, EVP_sha256(), nullptr);
+    const LibCrypto& c = libcrypto();
+    c.EVP_Digest(password.data(), password.size(), d.data(), &len, c.EVP_sha256(), nullptr);
     return d;
 }
 
 }  // namespace
 
-KeyCache::~KeyCache() { OPENSSL_cleanse(slots_.data(), sizeof slots_); }
+KeyCache::~KeyCache() { wipeSecret(slots_.data(), sizeof slots_); }
 
 KeyCache::Slot* KeyCache::find(const Slot& probe) {
     for (std::size_t i = 0; i < kSlots; ++i) {
