@@ -11,6 +11,7 @@
 #include "builtin_pictures.h"
 #include "classic_look.h"
 #include "errorbox.h"
+#include "warm_up.h"
 
 namespace vcl {
 
@@ -46,7 +47,14 @@ private:
 };
 
 TApplication::TApplication() {
-    if (!qApp) ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    if (!qApp) {
+        // The fonts are needed only once the display is open.
+        const WarmUp fonts(ReadFontConfiguration);
+        ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        // The windows are built meanwhile. On platforms without that bridge, nobody opens the bus.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            sessionBus_ = std::make_unique<WarmUp>(OpenSessionBus);
+    }
     // Only the quit request ends the loop, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     UseClassicLook();
@@ -60,6 +68,7 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
     // The windows owned as components go before the Qt application that they live in.
     DestroyComponents();
+    sessionBus_.reset();
     quitReceiver_.reset();
     ownedQt_.reset();
 }
