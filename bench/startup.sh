@@ -7,9 +7,11 @@
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
 RUNS=${RUNS:-21}
+# A display, and a session bus as a desktop has: without one, the first program to ask for it (Qt's
+# accessibility bridge) spends its time looking for a way to launch one.
 if [ -z "${ZANDRI_BENCH_UNDER_XVFB:-}" ]; then
     export ZANDRI_BENCH_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/zandri-runtime.XXXXXX)}
