@@ -3,10 +3,12 @@
 # release, as a user starts it) against a minimal Qt Widgets program that shows one window of the
 # same size. Paired runs (minimal, Setup, minimal, Setup ...) under one Xvfb; medians of the wall
 # time and of the CPU time the process had used by the map event, and their ratios.
-# Usage: bench/startup.sh [BUILD_DIR]   (RUNS=21 pairs by default)
+# Usage: bench/startup.sh [BUILD_DIR]   (RUNS=21 pairs by default; SETUP=another Setup to time,
+# for example an older build's, with this build's tools)
 set -euo pipefail
 BUILD=$(realpath "${1:-build}")
 RUNS=${RUNS:-21}
+SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
 # A display, and a session bus as a desktop has: without one, the first program to ask for it (Qt's
 # accessibility bridge) spends its time looking for a way to launch one.
 if [ -z "${ZANDRI_BENCH_UNDER_XVFB:-}" ]; then
@@ -22,16 +24,16 @@ trap 'rm -rf "$work"' EXIT
 cd "$work/release"
 
 # One start: prints "wall_ms cpu_ms".
-start() { "$BUILD/bin/map_timer" --size 401x349 "$BUILD/bin/$1" 2>/dev/null; }
+start() { "$BUILD/bin/map_timer" --size 401x349 "$1" 2>/dev/null; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 # The first start of each fills the page cache and the font caches; it is not counted.
-start minimal_window >/dev/null
-start Setup >/dev/null
+start "$BUILD/bin/minimal_window" >/dev/null
+start "$SETUP" >/dev/null
 for _ in $(seq "$RUNS"); do
-    start minimal_window >>"$work/minimal"
-    start Setup >>"$work/setup"
+    start "$BUILD/bin/minimal_window" >>"$work/minimal"
+    start "$SETUP" >>"$work/setup"
 done
 
 declare -A wall cpu
