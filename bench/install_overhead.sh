@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# INSTALL in the window against the command-line front end: the real Setup under Xvfb installs a
+# release of one stored file of 1 GiB (big.rar of make_stored_archives) into a folder chosen with
+# its directory list and OK, clicked with xdotool; timed from the click to the complete file.
+# `rarx x` extracts the same archive into the same folder, timed from its start to the complete
+# file. Both start alike: the folder emptied, then DELAY seconds. Paired runs (rarx, Setup, rarx,
+# Setup ...) on tmpfs; medians of the wall time and of the CPU time (Setup's from the click), and
+# the median of the paired ratios.
+# Usage: bench/install_overhead.sh [BUILD_DIR]   (RUNS=5 pairs, DELAY=3; SETUP=another Setup to
+# time; BENCH_DIR=/tmp/zandri-bench keeps the generated archives)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(realpath "${1:-build}")
+RUNS=${RUNS:-5}
+DELAY=${DELAY:-3}
+SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
+WORK=${BENCH_DIR:-/tmp/zandri-bench}
+if [ -z "${ZANDRI_BENCH_UNDER_XVFB:-}" ]; then
+    export ZANDRI_BENCH_UNDER_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@"
+fi
+# shellcheck source=../scripts/lib/x11_drive.sh
+source "$root/scripts/lib/x11_drive.sh"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/zandri-runtime.XXXXXX)}
+
+mkdir -p "$WORK"
+[ -f "$WORK/big.rar" ] || "$BUILD/bin/make_stored_archives" "$WORK"
+base=$(mktemp -d /dev/shm/zandri-install.XXXXXX)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$base"' EXIT
+release=$base/release
+out=$release/out
+mkdir -p "$out"
+cp "$WORK/big.rar" "$release/"
+echo "Benchmark release" >"$release/file_id.diz"
+echo "One file of 1 GiB." >"$release/zandri.nfo"
+# rarx l: size, CRC, name.
+bytes=$("$BUILD/bin/rarx" l "$release/big.rar" | head -n 1 | cut -f 1)
+name=$("$BUILD/bin/rarx" l "$release/big.rar" | head -n 1 | cut -f 3)
+
+# The target: the list shows the folders from "/" down to the release, then "out"; End and Enter
+# open it, OK takes it.
+(cd "$release" && exec "$SETUP") >"$base/setup.log" 2>&1 &
+pid=$!
+wait_until 30 "the installer's window" window_is_visible "$MAIN_CAPTION"
+main=$(visible_window "$MAIN_CAPTION")
+click_at "$main" "$(dirlist_row_at 0)"
+xdotool key --delay 30 End Return
+wait_until 10 "the list to open $out" cwd_is "$pid" "$out"
+click_at "$main" "$OK_AT"
+xdotool mousemove --sync --window "$main" $INSTALL_AT
+
+fresh() {
+    find "$out" -mindepth 1 -delete
+    sleep "$DELAY"
+}
+for _ in $(seq "$RUNS"); do
+    fresh
+    "$BUILD/bin/finish_timer" "$out/$name" "$bytes" "$BUILD/bin/rarx" x "$release/big.rar" "$out" >>"$base/rarx" 2>/dev/null
+    fresh
+    "$BUILD/bin/finish_timer" --pid "$pid" "$out/$name" "$bytes" xdotool click 1 >>"$base/setup"
+done
+
+[ -n "${VERBOSE:-}" ] && paste -d" " "$base/rarx" "$base/setup" >&2
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+# The median of the ratios within each pair: both runs of a pair met the same load on the machine.
+paired() { paste -d' ' "$base/setup" "$base/rarx" | awk -v f="$1" '{printf "%.4f\n", $f / $(f + 2)}' | median; }
+fmt() { awk -v a="$1" 'BEGIN {printf "%.3f", a}'; }
+echo "| program | wall ms (median of $RUNS) | CPU ms (median) |"
+echo "|---|---:|---:|"
+echo "| rarx x | $(cut -d' ' -f1 "$base/rarx" | median) | $(cut -d' ' -f2 "$base/rarx" | median) |"
+echo "| Setup, INSTALL | $(cut -d' ' -f1 "$base/setup" | median) | $(cut -d' ' -f2 "$base/setup" | median) |"
+echo "| Setup / rarx, median of the paired ratios | $(fmt "$(paired 1)") | $(fmt "$(paired 2)") |"
