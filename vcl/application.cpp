@@ -74,7 +74,8 @@ TApplication::~TApplication() {
 }
 
 void TApplication::SetIcon(const std::string& picture) {
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadBuiltinPicture(QString::fromStdString(picture)))));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(ReadBuiltinPicture(QString::fromStdString(picture)))));
 }
 
 void TApplication::Run() {

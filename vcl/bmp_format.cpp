@@ -1,11 +1,11 @@
 #include "bmp_format.h"
 
-#include "builtin_pictures.h"
-
 #include <QtEndian>
 
 #include <cstdint>
 #include <cstdlib>
+
+#include "builtin_pictures.h"
 
 namespace vcl {
 namespace {

@@ -1,12 +1,12 @@
 #include "directory_item.h"
 
-#include "builtin_pictures.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+
+#include "builtin_pictures.h"
 
 // The glyphs live in this library's resources, which a static library only brings along when named
 // (from outside any namespace).

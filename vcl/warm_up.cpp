@@ -8,10 +8,16 @@ namespace vcl {
 
 WarmUp::WarmUp(void (*work)()) : thread_(work) {}
 
-WarmUp::~WarmUp() { thread_.join(); }
+WarmUp::~WarmUp() {
+    thread_.join();
+}
 
-void ReadFontConfiguration() { FcInit(); }
+void ReadFontConfiguration() {
+    FcInit();
+}
 
-void OpenSessionBus() { QDBusConnection::sessionBus(); }
+void OpenSessionBus() {
+    QDBusConnection::sessionBus();
+}
 
 }  // namespace vcl

@@ -164,14 +164,16 @@ TEST(DescriptionReader, SelfSizingLabelsSettleOnTheirFinalCaptionAndFont) {
         const char* label;
     };
     const Case cases[] = {
-        {"font after caption", "", "    Caption = 'A wider caption'\n    Font.Height = -16\n    Font.Style = [fsBold]\n"},
+        {"font after caption", "",
+         "    Caption = 'A wider caption'\n    Font.Height = -16\n    Font.Style = [fsBold]\n"},
         {"width after caption", "", "    Caption = 'A wider caption'\n    Width = 7\n    Height = 3\n"},
         {"window's font", "  Font.Height = -19\n", "    Caption = 'A wider caption'\n"},
     };
     for (const Case& c : cases) {
         Files files;
-        const std::string path = files.Write(std::string("object Small: TSmall\n") + c.windowFont +
-                                             "  object Caption1: TLabel\n    Left = 4\n" + c.label + "  end\nend\n");
+        const std::string path =
+            files.Write(std::string("object Small: TSmall\n") + c.windowFont +
+                        "  object Caption1: TLabel\n    Left = 4\n" + c.label + "  end\nend\n");
         TSmall form(nullptr);
         form.Read(path, true);
         TLabel measured(&form);

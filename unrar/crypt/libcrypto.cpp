@@ -18,8 +18,8 @@ LibCrypto load() {
     void* lib = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr) throw std::runtime_error(std::string("cannot load ") + kSoname + ": " + dlerror());
     LibCrypto calls;
-#define UNRAR_LIBCRYPTO_RESOLVE(name)                                                               \
-    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(lib, #name));                         \
+#define UNRAR_LIBCRYPTO_RESOLVE(name)                                       \
+    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(lib, #name)); \
     if (calls.name == nullptr) throw std::runtime_error(std::string(kSoname) + " lacks " #name);
     UNRAR_LIBCRYPTO_CALLS(UNRAR_LIBCRYPTO_RESOLVE)
 #undef UNRAR_LIBCRYPTO_RESOLVE

@@ -9,14 +9,15 @@
 
 namespace unrar::crypt {
 
-#define UNRAR_LIBCRYPTO_CALLS(X)                                                                           \
-    X(CRYPTO_memcmp)                                                                                       \
-    X(EVP_CIPHER_CTX_free) X(EVP_CIPHER_CTX_new) X(EVP_CIPHER_CTX_set_padding) X(EVP_DecryptInit_ex)       \
-    X(EVP_DecryptUpdate) X(EVP_aes_128_cbc) X(EVP_aes_256_cbc)                                             \
-    X(EVP_Digest) X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_MD_CTX_copy_ex)     \
-    X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_sha1) X(EVP_sha256)                                         \
-    X(EVP_MAC_CTX_free) X(EVP_MAC_CTX_new) X(EVP_MAC_fetch) X(EVP_MAC_final) X(EVP_MAC_free)               \
-    X(EVP_MAC_init) X(EVP_MAC_update) X(HMAC) X(OSSL_PARAM_construct_end) X(OSSL_PARAM_construct_utf8_string)
+#define UNRAR_LIBCRYPTO_CALLS(X)                                                                          \
+    X(CRYPTO_memcmp)                                                                                      \
+    X(EVP_CIPHER_CTX_free)                                                                                \
+    X(EVP_CIPHER_CTX_new) X(EVP_CIPHER_CTX_set_padding) X(EVP_DecryptInit_ex) X(EVP_DecryptUpdate)        \
+        X(EVP_aes_128_cbc) X(EVP_aes_256_cbc) X(EVP_Digest) X(EVP_DigestFinal_ex) X(EVP_DigestInit_ex)    \
+            X(EVP_DigestUpdate) X(EVP_MD_CTX_copy_ex) X(EVP_MD_CTX_free) X(EVP_MD_CTX_new) X(EVP_sha1)    \
+                X(EVP_sha256) X(EVP_MAC_CTX_free) X(EVP_MAC_CTX_new) X(EVP_MAC_fetch) X(EVP_MAC_final)    \
+                    X(EVP_MAC_free) X(EVP_MAC_init) X(EVP_MAC_update) X(HMAC) X(OSSL_PARAM_construct_end) \
+                        X(OSSL_PARAM_construct_utf8_string)
 
 // The library's calls that the engine uses, by their own names.
 struct LibCrypto {

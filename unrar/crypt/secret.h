@@ -8,7 +8,9 @@
 namespace unrar::crypt {
 
 // Clears secret bytes with a write the compiler may not leave out.
-inline void wipeSecret(void* data, std::size_t size) { explicit_bzero(data, size); }
+inline void wipeSecret(void* data, std::size_t size) {
+    explicit_bzero(data, size);
+}
 
 class Secret {
 public:
