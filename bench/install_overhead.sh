@@ -10,19 +10,16 @@
 # time; BENCH_DIR=/tmp/zandri-bench keeps the generated archives)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
+run_on_a_desktop "$@"
 BUILD=$(realpath "${1:-build}")
 RUNS=${RUNS:-5}
 DELAY=${DELAY:-3}
 SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
 WORK=${BENCH_DIR:-/tmp/zandri-bench}
-if [ -z "${ZANDRI_BENCH_UNDER_XVFB:-}" ]; then
-    export ZANDRI_BENCH_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@"
-fi
 # shellcheck source=../scripts/lib/x11_drive.sh
 source "$root/scripts/lib/x11_drive.sh"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/zandri-runtime.XXXXXX)}
 
 mkdir -p "$WORK"
 [ -f "$WORK/big.rar" ] || "$BUILD/bin/make_stored_archives" "$WORK"
@@ -62,13 +59,4 @@ for _ in $(seq "$RUNS"); do
     "$BUILD/bin/finish_timer" --pid "$pid" "$out/$name" "$bytes" xdotool click 1 >>"$base/setup"
 done
 
-[ -n "${VERBOSE:-}" ] && paste -d" " "$base/rarx" "$base/setup" >&2
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-# The median of the ratios within each pair: both runs of a pair met the same load on the machine.
-paired() { paste -d' ' "$base/setup" "$base/rarx" | awk -v f="$1" '{printf "%.4f\n", $f / $(f + 2)}' | median; }
-fmt() { awk -v a="$1" 'BEGIN {printf "%.3f", a}'; }
-echo "| program | wall ms (median of $RUNS) | CPU ms (median) |"
-echo "|---|---:|---:|"
-echo "| rarx x | $(cut -d' ' -f1 "$base/rarx" | median) | $(cut -d' ' -f2 "$base/rarx" | median) |"
-echo "| Setup, INSTALL | $(cut -d' ' -f1 "$base/setup" | median) | $(cut -d' ' -f2 "$base/setup" | median) |"
-echo "| Setup / rarx, median of the paired ratios | $(fmt "$(paired 1)") | $(fmt "$(paired 2)") |"
+pair_table "rarx x" "$base/rarx" "Setup, INSTALL" "$base/setup" "$RUNS"
