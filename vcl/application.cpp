@@ -51,8 +51,10 @@ TApplication::TApplication() {
         // The fonts are needed only once the display is open.
         const WarmUp fonts(ReadFontConfiguration);
         ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
-        // The windows are built meanwhile. On platforms without that bridge, nobody opens the bus.
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        // The windows are built meanwhile. The desktop platforms' accessibility bridge opens the
+        // bus when the first window is shown; on the others nobody does.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
             sessionBus_ = std::make_unique<WarmUp>(OpenSessionBus);
     }
     // Only the quit request ends the loop, not the last window closing.
