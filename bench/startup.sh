@@ -18,8 +18,21 @@ trap 'rm -rf "$work"' EXIT
 "$BUILD/bin/demo_release" "$work/release" >/dev/null
 cd "$work/release"
 
-# One start: prints "wall_ms cpu_ms".
-start() { "$BUILD/bin/map_timer" --size 401x349 "$1" 2>/dev/null; }
+# One start: prints "wall_ms cpu_ms". The watcher's own connection to a busy display may fail
+# (status 2); it is tried again.
+start() {
+    local attempt times
+    for attempt in 1 2 3; do
+        if times=$("$BUILD/bin/map_timer" --size 401x349 "$1" 2>>"$work/errors"); then
+            echo "$times"
+            return 0
+        elif [ $? -ne 2 ]; then
+            break
+        fi
+    done
+    cat "$work/errors" >&2
+    return 1
+}
 
 # The first start of each fills the page cache and the font caches; it is not counted.
 start "$BUILD/bin/minimal_window" >/dev/null
