@@ -1,10 +1,12 @@
 # The two commands of the README, and the other targets. Each runs the set-up step first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build test test-asan demo package bench bootstrap clean
+.PHONY: all build test test-asan fuzz demo package bench bootstrap clean
 
 all: build
 
@@ -27,6 +29,10 @@ test-asan: bootstrap
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -L lib --timeout 900
 
+# The RAR library's libFuzzer harnesses (clang), each run for FUZZ_SECONDS seconds: docs/fuzzing.md.
+fuzz: bootstrap
+	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) scripts/fuzz
+
 # A demo release under $(BUILD)/demo, and the installer started in it (under Xvfb without a display).
 demo:
 	BUILD=$(BUILD) scripts/demo
@@ -39,4 +45,4 @@ bench: build
 	@BUILD=$(BUILD) bench/run
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

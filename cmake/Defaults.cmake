@@ -8,13 +8,24 @@ function(zandri_defaults target)
                            -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(ZANDRI_FUZZ)
+    # Coverage for libFuzzer everywhere; the harnesses link its driver themselves.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+                           -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
 endfunction()
 
-# A GoogleTest executable registered with ctest; LABEL groups it (lib for the libraries).
+# A GoogleTest executable registered with ctest; LABEL groups it (lib for the libraries), MAIN names
+# the library with its main() when GoogleTest's own does not do (tests/support).
 function(zandri_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;MAIN" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_MAIN)
+    set(T_MAIN GTest::gtest_main)
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest ${T_MAIN})
   target_compile_definitions(${name} PRIVATE ZANDRI_CORPUS_DIR="${ZANDRI_CORPUS_DIR}"
                                              ZANDRI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   zandri_defaults(${name})

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     vcl::TApplication app;
     app.SetIcon(":/installer/icon.png");
     gbutton::RegisterClasses();
-    rararc::RegisterTRAR();
+    rararc::RegisterClasses();
     app.Make<TForm1>();
     app.Make<TForm2>();
     app.Make<TForm3>();

@@ -13,7 +13,7 @@ vcl::TStringList ListOf(const vcl::TPropertyValue& v) {
 }
 }  // namespace
 
-void RegisterTRAR() {
+void RegisterClasses() {
     using vcl::Property;
     using vcl::TPropertyValue;
     vcl::TClassInfo info = vcl::ClassInfoOf<TRAR>("TRAR", "TComponent");

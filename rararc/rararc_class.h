@@ -3,7 +3,8 @@
 
 namespace rararc {
 
-// Call once before reading a window description that holds a TRAR.
-void RegisterTRAR();
+// Registers TRAR with the platform's class registry. Call it before reading a window description
+// that holds one; calling it again changes nothing.
+void RegisterClasses();
 
 }  // namespace rararc

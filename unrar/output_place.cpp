@@ -39,10 +39,10 @@ void restoreTimes(int fd, const Entry& e) {
     futimens(fd, times);
 }
 
-// Permission bits only: set-uid, set-gid and sticky are never restored.
-void restoreMode(int fd, const Entry& e, bool directory) {
+// Permission bits only, less the umask: set-uid, set-gid and sticky are never restored.
+void restoreMode(int fd, const Entry& e, bool directory, mode_t umask) {
     if (e.unixMode()) {
-        mode_t mode = static_cast<mode_t>(e.attributes & 0777);
+        mode_t mode = static_cast<mode_t>(e.attributes & 0777) & ~umask;
         if (directory) mode |= 0700;  // the entries below it still have to be made
         fchmod(fd, mode);
     } else if (!directory && (e.attributes & 0x01)) {
@@ -111,15 +111,19 @@ int OutputPlace::openTemp() {
 
 
 int OutputPlace::commit(const Entry& e) {
-    restoreMode(fd_, e, false);
+    restoreMode(fd_, e, false, shared_.umask.get());
     restoreTimes(fd_, e);
+    struct stat st {};
+    bool identified = fstat(fd_, &st) == 0;
     int closed = close(fd_);
     fd_ = -1;
     if (closed != 0) {
         discard();
         return ERAR_EWRITE;
     }
-    return renameIntoPlace();
+    int rc = renameIntoPlace();
+    if (rc == ERAR_SUCCESS && identified) shared_.written.add(st);
+    return rc;
 }
 
 void OutputPlace::discard() {
@@ -133,7 +137,7 @@ int OutputPlace::makeDirectory(const Entry& e) {
     if (mkdirat(dirFd_, leaf_.c_str(), 0777) != 0 && errno != EEXIST) return ERAR_ECREATE;
     int fd = openat(dirFd_, leaf_.c_str(), kDirFlags | O_NOFOLLOW);
     if (fd < 0) return ERAR_ECREATE;
-    restoreMode(fd, e, true);
+    restoreMode(fd, e, true, shared_.umask.get());
     restoreTimes(fd, e);
     close(fd);
     return ERAR_SUCCESS;
@@ -158,27 +162,57 @@ int OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy
     parts.pop_back();
     int srcDir = OutputDirs::openChain(rootFd_, parts, false);
     if (srcDir < 0) return ERAR_ECREATE;
-    int rc = ERAR_ECREATE;
-    if (!copy) {
-        if (createTemp([&](const char* name) { return linkat(srcDir, leaf.c_str(), dirFd_, name, 0) == 0; }) ==
-            ERAR_SUCCESS)
-            rc = renameIntoPlace();
-    } else {
-        int in = openat(srcDir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (in >= 0 && openTemp() == ERAR_SUCCESS) {
-            char buf[1 << 16];
-            ssize_t n;
-            rc = ERAR_SUCCESS;
-            while (rc == ERAR_SUCCESS && (n = read(in, buf, sizeof buf)) != 0) {
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0 || !writeAll(fd_, buf, static_cast<std::size_t>(n))) rc = ERAR_EWRITE;
-            }
-            if (rc == ERAR_SUCCESS) rc = commit(e);
-            else discard();
-        }
-        if (in >= 0) close(in);
-    }
+    int rc = copy ? copyFrom(srcDir, leaf, e) : hardLink(srcDir, leaf);
     close(srcDir);
+    return rc;
+}
+
+int OutputPlace::hardLink(int srcDir, const std::string& leaf) {
+    if (createTemp([&](const char* name) { return linkat(srcDir, leaf.c_str(), dirFd_, name, 0) == 0; }) !=
+        ERAR_SUCCESS)
+        return ERAR_ECREATE;
+    // Judged by what the new name holds, so a change of the source between check and link is
+    // caught as well.
+    struct stat st {};
+    if (fstatat(dirFd_, temp_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !shared_.written.holds(st)) {
+        discard();
+        return ERAR_ECREATE;
+    }
+    // The name is the file's already: a rename onto it would do nothing and keep the temporary name.
+    struct stat there {};
+    if (fstatat(dirFd_, leaf_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == st.st_dev &&
+        there.st_ino == st.st_ino) {
+        discard();
+        return ERAR_SUCCESS;
+    }
+    return renameIntoPlace();
+}
+
+int OutputPlace::copyFrom(int srcDir, const std::string& leaf, const Entry& e) {
+    // Nothing but a file of this session is opened: a FIFO or a device in the target never is.
+    struct stat st {};
+    if (fstatat(srcDir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !shared_.written.holds(st))
+        return ERAR_ECREATE;
+    int in = openat(srcDir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return ERAR_ECREATE;
+    int rc = ERAR_ECREATE;
+    if (fstat(in, &st) == 0 && shared_.written.holds(st) && openTemp() == ERAR_SUCCESS) {
+        char buf[1 << 16];
+        ssize_t n;
+        rc = ERAR_SUCCESS;
+        while (rc == ERAR_SUCCESS && (n = read(in, buf, sizeof buf)) != 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0)
+                rc = ERAR_EREAD;
+            else if (!writeAll(fd_, buf, static_cast<std::size_t>(n)))
+                rc = ERAR_EWRITE;
+        }
+        if (rc == ERAR_SUCCESS)
+            rc = commit(e);
+        else
+            discard();
+    }
+    close(in);
     return rc;
 }
 

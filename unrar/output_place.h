@@ -8,12 +8,21 @@
 
 #include "entry.h"
 #include "output_dirs.h"
+#include "process_umask.h"
+#include "written_files.h"
 
 namespace unrar {
 
+// What the entries of one session share on disk.
+struct OutputShared {
+    OutputDirs dirs;
+    WrittenFiles written;
+    ProcessUmask umask;
+};
+
 class OutputPlace {
 public:
-    explicit OutputPlace(OutputDirs& dirs) : dirs_(dirs) {}
+    explicit OutputPlace(OutputShared& shared) : shared_(shared), dirs_(shared.dirs) {}
     ~OutputPlace();
     OutputPlace(const OutputPlace&) = delete;
     OutputPlace& operator=(const OutputPlace&) = delete;
@@ -30,7 +39,8 @@ public:
 
     int makeDirectory(const Entry& entry);
     int makeSymlink(const Entry& entry, const std::string& target);
-    // RAR 5.0 hard links and file copies: `source` is another entry's name in the archive.
+    // RAR 5.0 hard links and file copies: `source` is another entry's name in the archive, and
+    // must be a regular file that this session wrote.
     int makeLinkTo(const Entry& entry, const std::string& source, bool copy);
 
 private:
@@ -39,7 +49,10 @@ private:
     template <class Make>
     int createTemp(Make make);
     int renameIntoPlace();
+    int copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
+    int hardLink(int srcDir, const std::string& leaf);
 
+    OutputShared& shared_;
     OutputDirs& dirs_;
     int rootFd_ = -1;  // owned by dirs_
     int dirFd_ = -1;   // owned by dirs_, unless ownDir_

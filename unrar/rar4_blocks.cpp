@@ -6,7 +6,7 @@
 #include "checksum.h"
 #include "dos_time.h"
 #include "header_bytes.h"
-#include "names.h"
+#include "entry_names.h"
 #include "unrar.h"
 
 namespace unrar {
@@ -163,7 +163,10 @@ void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, 
 int readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   bool encryptedHeaders, Block& b) {
     b = Block{};
-    if (pos >= file.size() || file.size() - pos < 7) return ERAR_END_ARCHIVE;
+    // Only a header that starts exactly at the end is an end: one cut short, or data that ran
+    // past the end, is a truncated archive.
+    if (pos == file.size()) return ERAR_END_ARCHIVE;
+    if (pos > file.size()) return ERAR_BAD_DATA;
 
     // The size field is bytes 5 and 6; no header is shorter than its seven fixed bytes.
     auto sizeOf = [](const std::uint8_t* p, std::size_t) -> std::size_t {

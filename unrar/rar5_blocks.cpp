@@ -7,7 +7,7 @@
 #include "checksum.h"
 #include "dos_time.h"
 #include "header_bytes.h"
-#include "names.h"
+#include "entry_names.h"
 #include "unrar.h"
 
 namespace unrar {
@@ -135,6 +135,10 @@ bool parseFile(ByteReader& r, Entry& e) {
     unsigned dictBits = static_cast<unsigned>((info >> 10) & (algo == 0 ? 0x0F : 0x1F));
     e.dictionarySize = (std::uint64_t{128} << 10) << dictBits;
     if (algo == 1) e.dictionarySize += e.dictionarySize / 32 * ((info >> 15) & 0x1F);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // AddressSanitizer pays for a huge window in full when it is freed; fuzzing keeps inputs quick.
+    e.dictionarySize = std::min<std::uint64_t>(e.dictionarySize, 64u << 20);
+#endif
     return !r.failed();
 }
 
@@ -153,7 +157,8 @@ void dropImpossibleEncryption(Entry& e) {
 int readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                   const CryptParams* encryption, Block& b) {
     b = Block{};
-    if (pos >= file.size()) return ERAR_END_ARCHIVE;
+    if (pos == file.size()) return ERAR_END_ARCHIVE;
+    if (pos > file.size()) return ERAR_BAD_DATA;  // the data before ran past the end
 
     // After the 4-byte CRC, the size of the rest as a vint.
     auto sizeOf = [](const std::uint8_t* p, std::size_t n) -> std::size_t {

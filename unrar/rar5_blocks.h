@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "block.h"
+#include "archive_block.h"
 #include "decryptor.h"
 #include "volume_file.h"
 

@@ -5,7 +5,7 @@
 
 #include "comment.h"
 #include "entry_output.h"
-#include "names.h"
+#include "entry_names.h"
 #include "output_place.h"
 
 namespace unrar {
@@ -346,7 +346,7 @@ int Session::extractOrTest(bool extract, const char* destPath, const char* destN
         return code;
     };
     if (e.splitBefore) return fail(ERAR_BAD_DATA);
-    OutputPlace place(outputDirs_);
+    OutputPlace place(output_);
     if (extract) {
         int rc = place.locate(destPath, destName, e.name);
         if (rc != ERAR_SUCCESS) return fail(rc);

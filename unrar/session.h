@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "block.h"
+#include "archive_block.h"
 #include "crypt/key_cache.h"
 #include "crypt/secret.h"
 #include "decoder.h"
-#include "output_dirs.h"
+#include "output_place.h"
 #include "stored_decoder.h"
 #include "unrar.h"
 #include "volume_set.h"
@@ -73,7 +73,7 @@ private:
     int inputError_ = 0;
     std::unique_ptr<EntryDecryptor> decryptor_;
 
-    OutputDirs outputDirs_;
+    OutputShared output_;
     StoredDecoder stored_;
     std::map<int, std::unique_ptr<Decoder>> decoders_;
 };

@@ -69,14 +69,20 @@ int VolumeSet::openVolume(const std::string& path) {
 int VolumeSet::nextBlock(Block& b) {
     for (;;) {
         int rc = readBlock(b);
+        // Every RAR 5.0 volume closes with an end header; one that stops before it was cut.
+        if (rc == ERAR_END_ARCHIVE && format_ == 5) return ERAR_BAD_DATA;
         if (rc != ERAR_SUCCESS) return rc;
         moveTo(b.next);
-        if (b.kind == BlockKind::Main)
+        if (b.kind == BlockKind::Main) {
             takeMain(b.main);
-        else if (b.kind == BlockKind::Encryption)
+        } else if (b.kind == BlockKind::Encryption) {
+            // A volume has one, before all other headers; each further one would cost a key
+            // derivation inside this one call, where the caller cannot stop it.
+            if (headerCrypt_) return ERAR_BAD_DATA;
             headerCrypt_ = b.crypt;
-        else
+        } else {
             return ERAR_SUCCESS;
+        }
     }
 }
 

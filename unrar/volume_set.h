@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "block.h"
+#include "archive_block.h"
 #include "decryptor.h"
 #include "unrar.h"
 #include "volume_file.h"

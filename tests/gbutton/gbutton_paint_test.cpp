@@ -97,6 +97,8 @@ struct MaskCase {
     QRgb shown[4];
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
 class MaskedDrawing : public Painted, public testing::WithParamInterface<MaskCase> {};
 
 TEST_P(MaskedDrawing, CombinesMaskPictureAndBackground) {

@@ -28,6 +28,8 @@ struct Case {
     std::vector<Step> steps;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 void SetPicture(TccGraphicButton& b, int width, int height) {
     const vcl::TBitmap p = Picture(width, height);
     b.SetButtonPicture(&p);

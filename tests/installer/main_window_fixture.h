@@ -19,11 +19,13 @@
 #include "current_dir.h"
 #include "dialogs.h"
 #include "gbutton.h"
+#include "gbutton_class.h"
 #include "drives.h"
 #include "file_search.h"
 #include "label.h"
 #include "progress_bar.h"
 #include "rar_writer.h"
+#include "rararc_class.h"
 #include "recording_presenter.h"
 #include "temp_dir.h"
 #include "unit1.h"
@@ -48,6 +50,8 @@ private:
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
+        gbutton::RegisterClasses();
+        rararc::RegisterClasses();
         vcl::SetDriveRoots({drive.Path()});
         std::filesystem::create_directory(Release());
         std::filesystem::create_directory(Target());  // "c:\tmp", the target until OK is pressed

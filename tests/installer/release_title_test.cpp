@@ -11,6 +11,8 @@ struct TitleCase {
     std::string title;
 };
 
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.what; }
+
 class ReleaseTitleTest : public MainWindowTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(ReleaseTitleTest, HeaderShowsFirstLineWidened) {

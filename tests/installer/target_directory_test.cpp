@@ -35,6 +35,8 @@ struct DirCase {
     bool created;
 };
 
+void PrintTo(const DirCase& c, std::ostream* os) { *os << c.what; }
+
 class DirButtonTest : public MainWindowTest, public ::testing::WithParamInterface<DirCase> {};
 
 TEST_P(DirButtonTest, CreatesOrWarns) {

@@ -20,6 +20,8 @@ struct FoldCase {
     bool same;
 };
 
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.title; }
+
 const FoldCase kCases[] = {
     {"Ascii", "ZANDRI.Rar", "zandri.rAR", true},
     {"LatinUmlaut", "\xC3\x84RGER.rar", "\xC3\xA4rger.rar", true},          // ÄRGER / ärger

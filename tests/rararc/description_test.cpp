@@ -34,7 +34,7 @@ end
 )";
 
 TEST(TRARDescription, SetsPropertiesAndBindsHandlersByName) {
-    rararc::RegisterTRAR();
+    rararc::RegisterClasses();
     QTemporaryDir dir;
     vcl::TForm form(nullptr);
     std::vector<std::string> seen;
@@ -67,7 +67,7 @@ TEST(TRARDescription, SetsPropertiesAndBindsHandlersByName) {
 }
 
 TEST(TRARDescription, HandlerOfAnotherTypeIsRefused) {
-    rararc::RegisterTRAR();
+    rararc::RegisterClasses();
     QTemporaryDir dir;
     vcl::TForm form(nullptr);
     form.Handlers().Add("RARError", vcl::TNotifyEvent([](vcl::TObject*) {}));

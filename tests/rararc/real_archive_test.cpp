@@ -21,14 +21,6 @@ using rartest::listTree;
 using rartest::readFile;
 using rartest::TempDir;
 
-}  // namespace
-
-namespace rartest {
-void PrintTo(Format f, std::ostream* os) { *os << (f == Format::Rar4 ? "RAR 4" : "RAR 5"); }
-}  // namespace rartest
-
-namespace {
-
 class RealArchive : public testing::TestWithParam<Format> {
 protected:
     std::string Write(ArchiveLayout layout) {

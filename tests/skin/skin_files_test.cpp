@@ -26,6 +26,8 @@ struct Picture {
     std::size_t fileSize;
 };
 
+void PrintTo(const Picture& p, std::ostream* os) { *os << p.file; }
+
 class SkinPicture : public testing::TestWithParam<Picture> {};
 
 TEST_P(SkinPicture, IsAnUncompressed24BitBmpOfItsSize) {

@@ -19,6 +19,8 @@ struct VolumeCase {
     bool oldNaming;
 };
 
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.format << (c.oldNaming ? ", old names" : ", part names"); }
+
 std::vector<std::pair<std::string, int>> calls;
 std::string hiddenAs, hiddenFrom;
 int asksBeforeRestore = 0;

@@ -29,7 +29,7 @@ TEST(ClassicLook, TheWholeApplicationUsesTheWindowsStyleAndTheStandardScheme) {
 TEST(ClassicLook, ABlackDriveBoxIsBlackWithWhiteTextAndItsDropDownListToo) {
     SetDriveRoots({"/"});
     TForm form(nullptr);
-    auto* box = new TDriveComboBox(&form);
+    auto* box = &form.Make<TDriveComboBox>();
     box->SetParent(&form);
     box->SetBounds(0, 0, 129, 19);
     TFont font;

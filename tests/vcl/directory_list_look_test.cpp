@@ -21,7 +21,7 @@ using namespace vcl;
 struct ListOnAForm {
     ListOnAForm() {
         form.SetClientSize(401, 349);
-        list = new TDirectoryListBox(&form);
+        list = &form.Make<TDirectoryListBox>();
         list->SetParent(&form);
         list->SetBounds(242, 192, 129, 49);
         list->SetColor(clBlack);

@@ -13,8 +13,13 @@ namespace {
 
 using crypt::AesCbcDecryptor;
 
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 // The KDF count RAR 5.0 may store at most; more would stall the session for minutes.
 constexpr unsigned kMaxKdfLog2 = 24;
+#else
+// What a key costs is known; fuzzing keeps each input quick instead.
+constexpr unsigned kMaxKdfLog2 = 15;
+#endif
 
 class AesEntryDecryptor : public EntryDecryptor {
 public:

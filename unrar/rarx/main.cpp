@@ -1,8 +1,8 @@
-// rarx l|t|x [-p [password]] ARCHIVE [DIR]: lists, tests or extracts an archive through the
-// library's C API, from the first volume of its set whichever volume is named. One line per entry
-// on stdout, errors on stderr; the exit status is 0 when everything succeeded, else the library
-// code of the first failure (2 for a usage error). Encrypted headers without -p ask for the
-// password as -p alone does.
+// rarx l|t|x [-p [password]] ARCHIVE [DIR], rarx --help: lists, tests or extracts an archive
+// through the library's C API, from the first volume of its set whichever volume is named. One line
+// per entry on stdout, errors on stderr; the exit status is 0 when everything succeeded, else the
+// library code of the first failure (2 for a usage error). Encrypted headers without -p ask for
+// the password as -p alone does.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -34,9 +34,30 @@ const char* errorText(int code) {
     }
 }
 
+constexpr const char* kUsage = "usage: rarx l|t|x [-p [password]] ARCHIVE [DIR]\n";
+
 int usage() {
-    std::fputs("usage: rarx l|t|x [-p [password]] ARCHIVE [DIR]\n", stderr);
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help() {
+    std::fputs(kUsage, stdout);
+    std::fputs("\n"
+               "  l   list the entries: size, CRC-32 and name\n"
+               "  t   test every entry\n"
+               "  x   extract every entry below DIR (default: the current directory)\n"
+               "  -p  the password; without a value it is asked for on the terminal, as it is for\n"
+               "      encrypted headers when -p is not given\n"
+               "ARCHIVE may name any volume of a set: the run starts at the set's first volume.\n"
+               "\n"
+               "Exit status: 0, or the library's code of the first failure (2: usage).\n"
+               "\n"
+               "With a password, each RAR 5 encrypted entry that has a salt of its own costs a key\n"
+               "derivation of up to 2^24 rounds, some 10-20 s of CPU for each; an archive can ask\n"
+               "for that on every entry, so such a run may take minutes. Ctrl-C stops it.\n",
+               stdout);
+    return 0;
 }
 
 std::string promptPassword() {
@@ -67,6 +88,7 @@ bool isFile(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return help();
     if (argc < 3) return usage();
     std::string command = argv[1];
     if (command != "l" && command != "t" && command != "x") return usage();

@@ -46,6 +46,8 @@ struct BadCase {
     std::function<std::vector<std::uint8_t>()> stream;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::uint8_t> validStream() {
     LzWriter w;
     w.tables();

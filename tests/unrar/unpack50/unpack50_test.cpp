@@ -269,6 +269,8 @@ struct FilterCase {
     Bytes original;  // as it must come out
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
 // A longer block for the E8 filter: calls among plain bytes, a JMP it leaves alone, and a call
 // too close to the end to carry a whole address.
 FilterCase longE8() {
@@ -460,6 +462,8 @@ struct BadCase {
     std::int64_t sizeDelta = 0;            // declared unpacked size minus what the stream makes
     bool beginBlock = true;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBad[] = {
     {"HeaderChecksum", [](Builder& b) { b.lits("abc"); b.w.endBlock({.last = true, .badChecksum = true}); }},

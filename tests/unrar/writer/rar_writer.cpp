@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace rartest {
 
@@ -181,6 +182,14 @@ Bytes record(std::uint64_t type, const Bytes& data) {
     return out + r;
 }
 
+// The RAR 5 redirection record's kind (1 Unix symlink, 4 hard link, 5 file copy) and target.
+std::pair<int, std::string> redirection(const EntryLayout& e) {
+    if (!e.hardLinkTo.empty()) return {4, e.hardLinkTo};
+    if (!e.copyOf.empty()) return {5, e.copyOf};
+    if (!e.symlinkTarget.empty()) return {1, e.symlinkTarget};
+    return {0, {}};
+}
+
 // cryptRecord: the entry's encryption record when its data is really encrypted.
 Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::uint64_t unpSize,
                   const std::string& fullData, const Bytes& cryptRecord = Bytes()) {
@@ -217,12 +226,12 @@ Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::
         r.append(reinterpret_cast<const char*>(hash), 32);
         extra += record(2, r);
     }
-    if (!e.symlinkTarget.empty()) {
+    if (auto [kind, target] = redirection(e); kind != 0) {
         Bytes r;
-        vint(r, 1);
+        vint(r, static_cast<std::uint64_t>(kind));
         vint(r, 0);
-        vint(r, e.symlinkTarget.size());
-        r += e.symlinkTarget;
+        vint(r, target.size());
+        r += target;
         extra += record(5, r);
     }
     std::uint64_t flags = (p.before ? 0x08 : 0) | (p.after ? 0x10 : 0);
@@ -251,27 +260,31 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
 
     // With a header password every header after the signature is sealed: a fresh IV, then the
     // header encrypted.
+    // Further encryption headers are each sealed with the key of the one before.
     const bool sealHeaders = rar5 && !layout.headerPassword.empty();
-    const Rar5Key headerKey = sealHeaders ? rar5Key(layout.headerPassword, '\x5A') : Rar5Key{};
+    std::vector<Rar5Key> headerKeys;
+    for (int i = 0; sealHeaders && i < layout.encryptionHeaders; ++i)
+        headerKeys.push_back(rar5Key(layout.headerPassword, static_cast<char>(0x5A + i)));
     int sealed = 0;
-    auto seal = [&](const Bytes& header) {
-        if (!sealHeaders) return header;
+    auto sealWith = [&](const Rar5Key* key, const Bytes& header) {
+        if (!key) return header;
         Bytes iv(16, static_cast<char>(++sealed));
-        return iv + aes256(headerKey, iv, header);
+        return iv + aes256(*key, iv, header);
     };
+    auto seal = [&](const Bytes& header) { return sealWith(sealHeaders ? &headerKeys.back() : nullptr, header); };
 
     auto startVolume = [&] {
         std::size_t index = volumes.size();
         Bytes v = index == 0 ? layout.sfxStub : Bytes();
         if (rar5) {
             v += Bytes("Rar!\x1A\x07\x01\x00", 8);
-            if (sealHeaders) {
+            for (std::size_t i = 0; i < headerKeys.size(); ++i) {
                 Bytes body;
                 vint(body, 0);
                 vint(body, 1);  // a password check value follows
                 put(body, kKdfLog2, 1);
-                body += headerKey.salt + headerKey.check;
-                v += block5(4, 0, body, Bytes(), std::nullopt, false);
+                body += headerKeys[i].salt + headerKeys[i].check;
+                v += sealWith(i == 0 ? nullptr : &headerKeys[i - 1], block5(4, 0, body, Bytes(), std::nullopt, false));
             }
             Bytes body;
             std::uint64_t flags = (multi ? 1 : 0) | (index > 0 ? 2 : 0) | (layout.solid ? 4 : 0) | (layout.locked ? 0x10 : 0);
@@ -324,7 +337,10 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             Part p{take, offset > 0, offset + take < data.size(), 0};
             Bytes slice = data.substr(offset, take);
             p.crc = p.after ? crc32(slice) : fullCrc;
-            volumes.back() += rar5 ? seal(fileHeader5(2, e, p, unpSize, plain, cryptRecord)) : fileHeader4(0x74, e, p, unpSize);
+            Part claimed = p;
+            if (e.declaredPackSize) claimed.packSize = *e.declaredPackSize;
+            volumes.back() += rar5 ? seal(fileHeader5(2, e, claimed, unpSize, plain, cryptRecord))
+                                   : fileHeader4(0x74, e, claimed, unpSize);
             volumes.back() += slice;
             used += take;
             offset += take;

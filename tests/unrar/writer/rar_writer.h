@@ -1,5 +1,6 @@
 // Writes small RAR archives for tests: stored entries in the RAR 4 or RAR 5 format, comments,
-// volumes of either naming, any header flags, wrong checksums and names exactly as given.
+// volumes of either naming, links, any header flags and modes, wrong checksums and sizes, and
+// names exactly as given.
 //
 //   rartest::ArchiveLayout layout;
 //   layout.format = rartest::Format::Rar5;
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,16 @@ namespace rartest {
 enum class Format { Rar4, Rar5 };
 // "Rar4" or "Rar5", as test names take it.
 inline const char* formatName(Format f) { return f == Format::Rar4 ? "Rar4" : "Rar5"; }
+// "RAR 4" or "RAR 5", as test output prints it.
+inline std::ostream& operator<<(std::ostream& os, Format f) { return os << (f == Format::Rar4 ? "RAR 4" : "RAR 5"); }
 
 struct EntryLayout {
     std::string name{};  // written byte for byte (hostile names welcome)
     std::string data{};  // the stored bytes
     bool directory = false;
     std::string symlinkTarget{};  // not empty: a Unix symbolic link to it
+    std::string hardLinkTo{};     // RAR 5, not empty: a hard link to that entry of the archive
+    std::string copyOf{};         // RAR 5, not empty: a copy of that entry of the archive
     std::string comment{};      // RAR 4: a comment sub-block after the entry
     std::uint32_t attributes = 0;  // 0: 0644 for files, 0755 for directories (Unix host)
     std::time_t mtime = 1700000000;
@@ -41,6 +47,7 @@ struct EntryLayout {
     bool badHeaderCrc = false; // stores a wrong header checksum
     bool blake2 = false;       // RAR 5: BLAKE2sp instead of CRC-32
     std::optional<std::uint64_t> declaredSize{};  // unpacked size to claim (default: data.size())
+    std::optional<std::uint64_t> declaredPackSize{};  // packed size to claim (default: the bytes stored)
     int method = 0x30;         // 0x30 stored ... 0x35 (the data is written as given)
     int unpackVersion = 29;    // RAR 4 only
     std::uint16_t extraFlags = 0;  // RAR 4: ORed into the file header's flags
@@ -57,6 +64,9 @@ struct ArchiveLayout {
     bool endBlock = true;        // write the end of archive block
     std::string sfxStub{};         // bytes written before the signature
     std::string headerPassword{};  // RAR 5: every header after the signature encrypted with it
+    // RAR 5 with a header password: how many encryption headers begin each volume; each after the
+    // first is itself encrypted and brings a salt of its own (no archiver writes more than one).
+    int encryptionHeaders = 1;
 };
 
 // The name of volume `index` (0 = first) of an archive whose first-volume name is `path`.

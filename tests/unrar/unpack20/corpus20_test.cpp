@@ -25,6 +25,8 @@ struct ArchiveCase {
     std::vector<FileCase> files;
 };
 
+void PrintTo(const ArchiveCase& c, std::ostream* os) { *os << c.archive; }
+
 unsigned long long g_received = 0;
 int countData(unsigned char*, int size) {
     g_received += static_cast<unsigned>(size);

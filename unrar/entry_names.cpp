@@ -1,4 +1,4 @@
-#include "names.h"
+#include "entry_names.h"
 
 #include <iconv.h>
 

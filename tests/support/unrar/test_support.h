@@ -43,8 +43,8 @@ struct RunResult {
 };
 
 // Opens the archive, sets the password if one is given, then reads every header and processes it
-// with `operation` (RAR_SKIP lists).
+// with `operation` (RAR_SKIP lists), handing the unpacked data to onData when one is given.
 RunResult runArchive(const std::string& archive, int operation, const std::string& dest = "",
-                     const char* password = nullptr);
+                     const char* password = nullptr, PROCESSDATAPROC onData = nullptr);
 
 }  // namespace rartest

@@ -53,7 +53,8 @@ std::vector<std::string> listTree(const std::string& root) {
     return out;
 }
 
-RunResult runArchive(const std::string& archive, int operation, const std::string& dest, const char* password) {
+RunResult runArchive(const std::string& archive, int operation, const std::string& dest, const char* password,
+                     PROCESSDATAPROC onData) {
     RunResult r;
     std::vector<char> comment(65536);
     std::string name = archive;
@@ -70,6 +71,7 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
     if (!h) return r;
     // Before the first header, so that archives with encrypted headers open too.
     if (password) RARSetPassword(h, const_cast<char*>(password));
+    if (onData) RARSetProcessDataProc(h, onData);
     RARHeaderData header{};
     header.CmtBuf = comment.data();
     header.CmtBufSize = 65535;

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "gbutton.h"
-#include "windows_fixture.h"
+#include "three_windows_fixture.h"
 
 namespace {
 
-using windowstest::Windows;
+using installertest::Windows;
 
 // One pointer event, reported to the handler the platform reports it to.
 enum Event {
@@ -67,6 +67,8 @@ struct PathCase {
     const char* name;
     std::vector<Step> steps;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class PointerPath : public ::testing::TestWithParam<PathCase> {};
 
