@@ -1,4 +1,6 @@
-// The C functions of unrar.h over the archive session.
+// The C functions of unrar.h over the archive session. A failure inside (no memory, or libcrypto
+// that cannot be loaded) becomes an error code: an exception never crosses into the caller.
+#include <exception>
 #include <new>
 
 #include "session.h"
@@ -29,6 +31,8 @@ HANDLE RAROpenArchive(struct RAROpenArchiveData* data) {
         rc = session->open(*data);
     } catch (const std::bad_alloc&) {
         rc = ERAR_NO_MEMORY;
+    } catch (const std::exception&) {
+        rc = ERAR_UNKNOWN;
     }
     data->OpenResult = static_cast<unsigned>(rc);
     if (rc != ERAR_SUCCESS) {
@@ -50,6 +54,8 @@ int RARReadHeader(HANDLE h, struct RARHeaderData* data) {
         return sessionOf(h)->readHeader(*data);
     } catch (const std::bad_alloc&) {
         return ERAR_NO_MEMORY;
+    } catch (const std::exception&) {
+        return ERAR_UNKNOWN;
     }
 }
 
@@ -59,6 +65,8 @@ int RARProcessFile(HANDLE h, int operation, char* destPath, char* destName) {
         return sessionOf(h)->processFile(operation, destPath, destName);
     } catch (const std::bad_alloc&) {
         return ERAR_NO_MEMORY;
+    } catch (const std::exception&) {
+        return ERAR_UNKNOWN;
     }
 }
 
@@ -81,6 +89,8 @@ int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* data) {
         rc = sessionOf(h)->openFirstVolume(*data);
     } catch (const std::bad_alloc&) {
         rc = ERAR_NO_MEMORY;
+    } catch (const std::exception&) {
+        rc = ERAR_UNKNOWN;
     }
     data->OpenResult = static_cast<unsigned>(rc);
     return rc;

@@ -1,5 +1,6 @@
 // The rarx front end as a user runs it: a later volume named, a wrong password, encrypted headers.
 #include <gtest/gtest.h>
+#include <openssl/opensslv.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -93,6 +94,22 @@ TEST_F(Rarx, LoadsTheCryptoLibraryOnlyForEncryptedData) {
     EXPECT_EQ(secret.status, 0) << secret.text;
     EXPECT_NE(secret.text.find("libcrypto"), std::string::npos);
     EXPECT_NE(secret.text.find("OK\tsecret.txt"), std::string::npos) << secret.text;
+}
+
+// Without a usable libcrypto an encrypted entry fails with a code and the reason, and nothing is written.
+TEST_F(Rarx, EncryptedDataWithoutTheCryptoLibraryFailsClearly) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "secret.txt", .data = "hidden", .password = "right"}};
+    const std::string locked = writeArchive(dir / "locked.rar", layout).front();
+    // The loader takes this folder's libcrypto first, and it is no library.
+    writeFile(dir / ("libcrypto.so." + std::to_string(OPENSSL_SHLIB_VERSION)), "not a library");
+
+    Output out = rarx("x -p right " + shellWord(locked) + " " + shellWord(dir / "out"),
+                      "LD_LIBRARY_PATH=" + shellWord(dir.path()));
+    EXPECT_EQ(out.status, ERAR_UNKNOWN) << out.text;
+    EXPECT_NE(out.text.find("cannot load libcrypto"), std::string::npos) << out.text;
+    EXPECT_FALSE(exists(dir / "out/secret.txt"));
 }
 
 }  // namespace
