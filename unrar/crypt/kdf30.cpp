@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libcrypto.h"
+#include "secret.h"
 #include "utf16.h"
 
 namespace unrar::crypt {
@@ -43,8 +44,18 @@ void hashLikeRar30(EVP_MD_CTX* ctx, std::uint64_t& total, std::uint8_t* data, st
 }  // namespace
 
 Rar30Key deriveRar30Key(std::string_view password, const std::uint8_t* salt) {
-    std::vector<std::uint8_t> raw = utf8ToUtf16le(password);
+    // The password's bytes, and the digest that holds the key, are wiped however this ends.
+    std::vector<std::uint8_t> raw = utf8ToUtf16le(password, salt != nullptr ? 8 : 0);
     if (salt != nullptr) raw.insert(raw.end(), salt, salt + 8);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    struct Wipe {
+        std::vector<std::uint8_t>& raw;
+        unsigned char* digest;
+        ~Wipe() {
+            wipeSecret(raw.data(), raw.size());
+            wipeSecret(digest, EVP_MAX_MD_SIZE);
+        }
+    } wipe{raw, digest};
 
     const LibCrypto& c = libcrypto();
     MdCtx ctx(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
@@ -54,7 +65,6 @@ Rar30Key deriveRar30Key(std::string_view password, const std::uint8_t* salt) {
 
     Rar30Key out;
     std::uint64_t total = 0;
-    unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLen = 0;
     for (int i = 0; i < kRounds; ++i) {
         if (!raw.empty()) hashLikeRar30(ctx.get(), total, raw.data(), raw.size());
