@@ -6,10 +6,16 @@
 run_on_a_desktop() {
     if [ -z "${ZANDRI_BENCH_ON_A_DESKTOP:-}" ]; then
         export ZANDRI_BENCH_ON_A_DESKTOP=1
-        exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@"
+        local runtime= status=0
+        if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+            runtime=$(mktemp -d /tmp/zandri-runtime.XXXXXX)
+            export XDG_RUNTIME_DIR=$runtime
+        fi
+        xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@" || status=$?
+        [ -z "$runtime" ] || rm -rf "$runtime"
+        exit "$status"
     fi
     unset QT_QPA_PLATFORM
-    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/zandri-runtime.XXXXXX)}
 }
 
 # The median of the numbers on standard input, one a line.
