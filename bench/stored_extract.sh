@@ -13,7 +13,8 @@ mkdir -p "$WORK"
 # One timed run: prints "seconds peak_kib".
 timed() { /usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null | tail -1; }
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 
 echo "| archive | tool | median s | x cp | peak MiB |"
 echo "|---|---|---|---|---|"

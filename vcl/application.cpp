@@ -5,9 +5,12 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
+#include "builtin_pictures.h"
 #include "classic_look.h"
+#include "warm_up.h"
 
 namespace vcl {
 
@@ -43,7 +46,16 @@ private:
 };
 
 TApplication::TApplication() {
-    if (!qApp) ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+    if (!qApp) {
+        // The fonts are needed only once the display is open.
+        const WarmUp fonts(ReadFontConfiguration);
+        ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        // The windows are built meanwhile. The desktop platforms' accessibility bridge opens the
+        // bus when the first window is shown; on the others nobody does.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+            sessionBus_ = std::make_unique<WarmUp>(OpenSessionBus);
+    }
     // Only the quit request ends the loop, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     UseClassicLook();
@@ -57,12 +69,14 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
     // The windows owned as components go before the Qt application that they live in.
     DestroyComponents();
+    sessionBus_.reset();
     quitReceiver_.reset();
     ownedQt_.reset();
 }
 
 void TApplication::SetIcon(const std::string& picture) {
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(picture)));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(ReadBuiltinPicture(QString::fromStdString(picture)))));
 }
 
 void TApplication::Run() {

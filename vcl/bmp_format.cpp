@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "builtin_pictures.h"
+
 namespace vcl {
 namespace {
 
@@ -22,6 +24,23 @@ void Put16(QByteArray& d, qsizetype at, std::uint16_t v) { qToLittleEndian(v, d.
 
 qsizetype RowStride(qint64 width) { return static_cast<qsizetype>((width * 3 + 3) & ~qint64{3}); }
 
+// One row of blue, green, red byte triples as opaque pixels. Four pixels are three little-endian
+// words whose bytes already lie in the pixels' order, so a group takes three loads and no shuffling.
+void BgrRowToPixels(const unsigned char* src, QRgb* dst, int width) {
+    constexpr std::uint32_t opaque = 0xff000000u;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, src += 12) {
+        const auto a = qFromLittleEndian<std::uint32_t>(src);
+        const auto b = qFromLittleEndian<std::uint32_t>(src + 4);
+        const auto c = qFromLittleEndian<std::uint32_t>(src + 8);
+        dst[x] = opaque | (a & 0xffffff);
+        dst[x + 1] = opaque | (a >> 24) | ((b & 0xffff) << 8);
+        dst[x + 2] = opaque | (b >> 16) | ((c & 0xff) << 16);
+        dst[x + 3] = opaque | (c >> 8);
+    }
+    for (; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+}
+
 }  // namespace
 
 QImage DecodeBmp(const QByteArray& data) {
@@ -31,7 +50,7 @@ QImage DecodeBmp(const QByteArray& data) {
     const std::uint16_t bits = U16(data, 28);
     const std::uint32_t compression = U32(data, 30);
     if (infoSize < kInfoHeaderSize || bits != 24 || compression != 0)
-        return QImage::fromData(data, "BMP").convertToFormat(QImage::Format_RGB32);
+        return DecodeBuiltinPicture(data, "BMP").convertToFormat(QImage::Format_RGB32);
 
     const std::int32_t width = static_cast<std::int32_t>(U32(data, 18));
     const std::int32_t rawHeight = static_cast<std::int32_t>(U32(data, 22));
@@ -45,11 +64,11 @@ QImage DecodeBmp(const QByteArray& data) {
         return {};
 
     QImage image(width, static_cast<int>(height), QImage::Format_RGB32);
+    uchar* pixels = image.bits();
     for (int y = 0; y < height; ++y) {
         const qint64 row = bottomUp ? height - 1 - y : y;
-        const auto* src = reinterpret_cast<const unsigned char*>(data.constData() + pixelsAt + row * stride);
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[2], src[1], src[0]);
+        BgrRowToPixels(reinterpret_cast<const unsigned char*>(data.constData() + pixelsAt + row * stride),
+                       reinterpret_cast<QRgb*>(pixels + y * image.bytesPerLine()), width);
     }
     return image;
 }

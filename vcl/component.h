@@ -38,12 +38,20 @@ public:
 
     std::string Name;
 
+    // True while a window description is being read into the component: work that depends on
+    // several properties at once (a label's size, a control's font) waits until it is all read.
+    bool Loading() const { return loading_; }
+    void BeginLoading() { loading_ = true; }
+    // The description has been read: Loading ends and the waiting work is done.
+    virtual void Loaded() { loading_ = false; }
+
 protected:
     // Destroys the owned components, last made first; for owners that must outlive their parts' teardown.
     void DestroyComponents();
 
 private:
     TComponent* owner_;
+    bool loading_ = false;
     std::vector<std::unique_ptr<TComponent>> components_;
 };
 

@@ -62,8 +62,24 @@ void TControl::SetParentColor(bool value) {
 }
 
 void TControl::FontChanged() {
+    if (Loading()) {
+        fontPending_ = true;
+        return;
+    }
+    ApplyFont();
+}
+
+void TControl::ApplyFont() {
     if (widget_) widget_->setFont(Font().ToQFont());
     Invalidate();
+}
+
+void TControl::Loaded() {
+    TComponent::Loaded();
+    if (fontPending_) {
+        fontPending_ = false;
+        ApplyFont();
+    }
 }
 
 void TControl::ColorChanged() { Invalidate(); }

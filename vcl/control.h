@@ -92,9 +92,12 @@ public:
 protected:
     // Takes ownership of the control's widget.
     void SetWidget(QWidget* widget);
-    // Bring the widget in line with the font and colour in use.
-    virtual void FontChanged();
+    // Bring the widget in line with the font and colour in use. While the control is Loading, the
+    // font is applied once, when it is Loaded.
+    void FontChanged();
+    virtual void ApplyFont();
     virtual void ColorChanged();
+    void Loaded() override;
     void UpdateWidgetVisibility();
 
 private:
@@ -110,6 +113,7 @@ private:
     bool designing_ = false;
     TFont font_;
     bool parentFont_ = true;
+    bool fontPending_ = false;
     TColor color_ = clBtnFace;
     bool parentColor_ = true;
 };

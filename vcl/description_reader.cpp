@@ -142,10 +142,14 @@ public:
         // The window's own class need not be registered: it is read as a form.
         if (!info || info->create) info = FindClass("TForm");
         form_.Name = name.text;
+        StartLoading(form_);
         ReadBody(form_, *info, &form_);
         if (tok_.kind != Token::End) Fail(tok_.line, "text after the window's end");
         for (auto& l : afterLoad_) Apply(l.line, [&] { (*l.set)(*l.component, l.value); });
         Apply(name.line, [&] { form_.BindFields(); });
+        // The window first, then its controls in the order they were made, so that a font that
+        // a control takes from its parent is settled before the control's.
+        for (TComponent* c : loading_) Apply(name.line, [&] { c->Loaded(); });
     }
 
 private:
@@ -157,6 +161,11 @@ private:
     };
 
     [[noreturn]] void Fail(int line, const std::string& what) const { lexer_.Fail(line, what); }
+
+    void StartLoading(TComponent& component) {
+        component.BeginLoading();
+        loading_.push_back(&component);
+    }
 
     void Apply(int line, const std::function<void()>& f) const {
         try {
@@ -224,6 +233,7 @@ private:
         TComponent* made = nullptr;
         Apply(cls.line, [&] { made = &info->create(form_); });
         made->Name = name.text;
+        StartLoading(*made);
         auto* control = dynamic_cast<TControl*>(made);
         if (control && container) control->SetParent(container);
         auto* windowed = dynamic_cast<TWinControl*>(made);
@@ -279,6 +289,7 @@ private:
     std::string baseDir_;
     Token tok_;
     std::vector<Later> afterLoad_;
+    std::vector<TComponent*> loading_;
 };
 
 }  // namespace

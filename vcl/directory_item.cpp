@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "builtin_pictures.h"
+
 // The glyphs live in this library's resources, which a static library only brings along when named
 // (from outside any namespace).
 static void LoadResources() {
@@ -23,7 +25,7 @@ constexpr int kGap = 3;
 // The bottom-left pixel's colour marks the glyph's transparent parts.
 QPixmap Glyph(const QString& resource) {
     LoadResources();
-    QImage picture = QImage(resource).convertToFormat(QImage::Format_ARGB32);
+    QImage picture = ReadBuiltinPicture(resource).convertToFormat(QImage::Format_ARGB32);
     const QRgb clear = picture.pixel(0, picture.height() - 1);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)

@@ -213,8 +213,8 @@ void TForm::ColorChanged() {
     }
 }
 
-void TForm::FontChanged() {
-    TWinControl::FontChanged();
+void TForm::ApplyFont() {
+    TWinControl::ApplyFont();
     if (surface_) surface_->setFont(Font().ToQFont());
 }
 

@@ -91,7 +91,7 @@ protected:
     void DoCreate();
 
     void ColorChanged() override;
-    void FontChanged() override;
+    void ApplyFont() override;
     void ControlsChanged() override;
 
 private:

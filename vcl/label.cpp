@@ -58,13 +58,19 @@ int TLabel::TextFlags() const {
     return flags;
 }
 
-void TLabel::FontChanged() {
-    TGraphicControl::FontChanged();
+void TLabel::ApplyFont() {
+    TGraphicControl::ApplyFont();
+    AdjustBounds();
+}
+
+void TLabel::Loaded() {
+    TGraphicControl::Loaded();
     AdjustBounds();
 }
 
 void TLabel::AdjustBounds() {
-    if (!autoSize_) return;
+    // Measured once the description is read, with the caption and font it gives.
+    if (!autoSize_ || Loading()) return;
     const QFontMetrics metrics(Font().ToQFont());
     QString text = QString::fromStdString(caption_);
     if (showAccelChar_) text = WithoutMnemonicMarks(text);

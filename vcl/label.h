@@ -30,7 +30,8 @@ public:
 
 protected:
     void Paint() override;
-    void FontChanged() override;
+    void ApplyFont() override;
+    void Loaded() override;
 
 private:
     void AdjustBounds();

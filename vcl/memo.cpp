@@ -58,8 +58,8 @@ bool TMemo::ReadOnly() const { return editor_->isReadOnly(); }
 
 void TMemo::SetReadOnly(bool value) { editor_->setReadOnly(value); }
 
-void TMemo::FontChanged() {
-    TWinControl::FontChanged();
+void TMemo::ApplyFont() {
+    TWinControl::ApplyFont();
     editor_->setTabStopDistance(QFontMetricsF(Font().ToQFont()).horizontalAdvance(QChar(u' ')) * 8);
 }
 

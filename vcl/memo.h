@@ -37,7 +37,7 @@ public:
     QPlainTextEdit* Editor() const { return editor_; }
 
 protected:
-    void FontChanged() override;
+    void ApplyFont() override;
 
 private:
     QPlainTextEdit* editor_;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vcl {
 
@@ -34,7 +35,16 @@ void TProgressBar::SetParams(std::int32_t min, std::int32_t max) {
 void TProgressBar::SetPosition(std::int32_t value) {
     Check16Bit(value);
     position_ = std::clamp(value, min_, max_);
-    Apply();
+    if (MovesTheBar()) Apply();
+}
+
+bool TProgressBar::MovesTheBar() const {
+    // A run sets the position once per data block, far more often than the bar can show: the
+    // widget, which redraws and tells assistive tools on every value, hears of a position only
+    // when it moves the fill by a whole pixel or reaches either end.
+    if (min_ == max_ || position_ == min_ || position_ == max_) return true;
+    const std::int64_t moved = std::abs(std::int64_t{position_} - bar_->value());
+    return moved * std::max(1, bar_->width()) >= std::int64_t{max_} - min_;
 }
 
 void TProgressBar::Apply() {

@@ -21,7 +21,7 @@ public:
     void SetMin(std::int32_t value) { SetParams(value, max_); }
     void SetMax(std::int32_t value) { SetParams(min_, value); }
     void SetParams(std::int32_t min, std::int32_t max);
-    // The position is kept within Min..Max.
+    // The position is kept within Min..Max. The bar on the screen follows it by whole pixels.
     void SetPosition(std::int32_t value);
 
     bool Limited16Bit() const { return limited16Bit_; }
@@ -29,6 +29,7 @@ public:
 
 private:
     void Check16Bit(std::int64_t value) const;
+    bool MovesTheBar() const;
     void Apply();
 
     QProgressBar* bar_;

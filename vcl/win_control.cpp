@@ -81,8 +81,8 @@ void TWinControl::ApplyPalette() {
     w->setAutoFillBackground(true);
 }
 
-void TWinControl::FontChanged() {
-    TControl::FontChanged();
+void TWinControl::ApplyFont() {
+    TControl::ApplyFont();
     ApplyPalette();
     for (TControl* c : controls_)
         if (c->ParentFont()) c->FontChanged();

@@ -36,7 +36,7 @@ protected:
     // delivered to this control and its windowless children.
     void ReceiveMouseAt(QWidget* receiver);
     virtual void ControlsChanged() {}
-    void FontChanged() override;
+    void ApplyFont() override;
     void ColorChanged() override;
     // Background and text colours of the widget from Color and the font's colour.
     void ApplyPalette();

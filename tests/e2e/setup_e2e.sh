@@ -2,7 +2,8 @@
 # setup_e2e.sh SETUP DEMO_RELEASE ARTEFACTS: the real installer under Xvfb, started on a release's
 # archive as a file manager starts it, driven by the keyboard and the mouse at its controls' places:
 # the directory list and OK choose the target, INSTALL extracts the release there, INFO and ABOUT
-# open their windows, EXIT ends the program.
+# open their windows, EXIT ends the program; without the info file, its error box comes before the
+# main window.
 # Leaves main-window.png (and failure.png, setup.log) in ARTEFACTS. Exit 77: skipped.
 set -euo pipefail
 
@@ -103,4 +104,19 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || { echo "Setup ended with $status" >&2; exit 1; }
+
+step "without the info file, the viewer's error box shows first; the main window follows once it is closed"
+rm "$release/zandri.nfo"
+(cd "$release" && exec "$setup") >"$artefacts/setup-without-info.log" 2>&1 &
+pid=$!
+wait_until 30 "the error box" window_is_visible '^Setup$'
+if window_is_visible "$MAIN_CAPTION"; then
+  echo "the main window showed before the error box was closed" >&2
+  exit 1
+fi
+xdotool windowfocus --sync "$(visible_window '^Setup$')" key Return
+wait_until 30 "the main window after the box" window_is_visible "$MAIN_CAPTION"
+click_at "$(visible_window "$MAIN_CAPTION")" "$EXIT_AT"
+wait_until 20 "the program to end" process_ended "$pid"
+pid=
 echo "screenshot: $artefacts/main-window.png"

@@ -1,6 +1,7 @@
 // The rarx front end as a user runs it: a later volume named, a wrong password (and where it was
 // found), encrypted headers.
 #include <gtest/gtest.h>
+#include <openssl/opensslv.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -18,9 +19,10 @@ struct Output {
     int status = -1;
 };
 
-Output rarx(const std::string& args) {
+// ENVIRONMENT: assignments put before the command, as a shell takes them.
+Output rarx(const std::string& args, const std::string& environment = "") {
     Output out;
-    FILE* p = popen((std::string(ZANDRI_RARX) + " " + args + " 2>&1 </dev/null").c_str(), "r");
+    FILE* p = popen((environment + " " + ZANDRI_RARX + " " + args + " 2>&1 </dev/null").c_str(), "r");
     if (!p) return out;
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.text.append(buf, n);
@@ -75,6 +77,41 @@ TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {
     EXPECT_EQ(right.status, 0) << right.text;
     EXPECT_EQ(right.text, "OK\ta.txt\n");
     EXPECT_EQ(readFile(dir / "out/a.txt"), "alpha");
+}
+
+// OpenSSL's library is loaded by the first encrypted entry, not with the program.
+TEST_F(Rarx, LoadsTheCryptoLibraryOnlyForEncryptedData) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "plain.txt", .data = "open"}};
+    const std::string plain = writeArchive(dir / "plain.rar", layout).front();
+    layout.entries = {{.name = "secret.txt", .data = "hidden", .password = "right"}};
+    const std::string locked = writeArchive(dir / "locked.rar", layout).front();
+
+    // The loader names every library it maps.
+    Output open = rarx("t " + shellWord(plain), "LD_DEBUG=files");
+    EXPECT_EQ(open.status, 0) << open.text;
+    EXPECT_EQ(open.text.find("libcrypto"), std::string::npos) << open.text;
+    Output secret = rarx("t -p right " + shellWord(locked), "LD_DEBUG=files");
+    EXPECT_EQ(secret.status, 0) << secret.text;
+    EXPECT_NE(secret.text.find("libcrypto"), std::string::npos);
+    EXPECT_NE(secret.text.find("OK\tsecret.txt"), std::string::npos) << secret.text;
+}
+
+// Without a usable libcrypto an encrypted entry fails with a code and the reason, and nothing is written.
+TEST_F(Rarx, EncryptedDataWithoutTheCryptoLibraryFailsClearly) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "secret.txt", .data = "hidden", .password = "right"}};
+    const std::string locked = writeArchive(dir / "locked.rar", layout).front();
+    // The loader takes this folder's libcrypto first, and it is no library.
+    writeFile(dir / ("libcrypto.so." + std::to_string(OPENSSL_SHLIB_VERSION)), "not a library");
+
+    Output out = rarx("x -p right " + shellWord(locked) + " " + shellWord(dir / "out"),
+                      "LD_LIBRARY_PATH=" + shellWord(dir.path()));
+    EXPECT_EQ(out.status, ERAR_UNKNOWN) << out.text;
+    EXPECT_NE(out.text.find("cannot load libcrypto"), std::string::npos) << out.text;
+    EXPECT_FALSE(exists(dir / "out/secret.txt"));
 }
 
 }  // namespace

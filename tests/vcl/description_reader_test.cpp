@@ -155,4 +155,36 @@ TEST(DescriptionReader, ARegisteredClassDecidesHowItsPropertiesApply) {
     EXPECT_EQ(c->Left(), 3);
 }
 
+// A label that sizes itself takes the size of the caption and font that the description ends with,
+// whatever the order of the properties, as a label given them in code does.
+TEST(DescriptionReader, SelfSizingLabelsSettleOnTheirFinalCaptionAndFont) {
+    struct Case {
+        const char* name;
+        const char* windowFont;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"font after caption", "",
+         "    Caption = 'A wider caption'\n    Font.Height = -16\n    Font.Style = [fsBold]\n"},
+        {"width after caption", "", "    Caption = 'A wider caption'\n    Width = 7\n    Height = 3\n"},
+        {"window's font", "  Font.Height = -19\n", "    Caption = 'A wider caption'\n"},
+    };
+    for (const Case& c : cases) {
+        Files files;
+        const std::string path =
+            files.Write(std::string("object Small: TSmall\n") + c.windowFont +
+                        "  object Caption1: TLabel\n    Left = 4\n" + c.label + "  end\nend\n");
+        TSmall form(nullptr);
+        form.Read(path, true);
+        TLabel measured(&form);
+        measured.SetParent(&form);
+        measured.SetFont(form.Caption1->Font());
+        measured.SetCaption(form.Caption1->Caption());
+        EXPECT_EQ(form.Caption1->Left(), 4) << c.name;
+        EXPECT_EQ(form.Caption1->Width(), measured.Width()) << c.name;
+        EXPECT_EQ(form.Caption1->Height(), measured.Height()) << c.name;
+        EXPECT_GT(form.Caption1->Width(), 40) << c.name;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
+#include <QWidget>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +51,39 @@ TEST(ProgressBar, SixteenBitBarRefusesValuesOutsideItsRange) {
         bar.SetLimited16Bit(true);
         EXPECT_EQ(ErrorOf([&] { c.write(bar); }), c.error);
     }
+}
+
+// A run sets the position for every data block; the bar on the screen changes only by whole pixels
+// and ends full, drawn as a bar set straight to its end.
+TEST(ProgressBar, TheShownBarFollowsThePositionByWholePixels) {
+    QWidget window;
+    window.resize(200, 40);
+    TProgressBar bar(nullptr);
+    auto* shown = qobject_cast<QProgressBar*>(bar.Widget());
+    ASSERT_NE(shown, nullptr);
+    shown->setParent(&window);
+    shown->setGeometry(0, 0, 150, 16);
+    shown->show();
+    window.show();
+    int changes = 0;
+    QObject::connect(shown, &QProgressBar::valueChanged, [&] { ++changes; });
+
+    constexpr std::int32_t kBlocks = 4096, kBlock = 262144 / 256;
+    bar.SetParams(0, kBlocks * kBlock);
+    for (std::int32_t block = 1; block <= kBlocks; ++block) {
+        bar.SetPosition(block * kBlock);
+        ASSERT_EQ(bar.Position(), block * kBlock);
+        // Never a pixel behind.
+        ASSERT_LT(std::int64_t{bar.Position() - shown->value()} * 150, std::int64_t{bar.Max()});
+    }
+    EXPECT_LE(changes, 150 + 1);
+    EXPECT_EQ(shown->value(), bar.Max());
+    QProgressBar reference(&window);
+    reference.setTextVisible(false);
+    reference.setGeometry(0, 20, 150, 16);
+    reference.setRange(0, bar.Max());
+    reference.setValue(bar.Max());
+    EXPECT_EQ(shown->grab().toImage(), reference.grab().toImage());
 }
 
 }  // namespace

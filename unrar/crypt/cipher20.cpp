@@ -1,13 +1,12 @@
 #include "cipher20.h"
 
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "crc_table.h"
 #include "le_bytes.h"
+#include "secret.h"
 
 namespace unrar::crypt {
 
@@ -49,12 +48,12 @@ Rar20Cipher::Rar20Cipher(std::string_view password)
                 std::swap(table_[n1 & 0xff], table_[(n1 + i + k) & 0xff]);
         }
     for (std::size_t i = 0; i < size; i += 16) encryptBlock(psw.data() + i);
-    OPENSSL_cleanse(psw.data(), psw.size());
+    wipeSecret(psw.data(), psw.size());
 }
 
 Rar20Cipher::~Rar20Cipher() {
-    OPENSSL_cleanse(table_.data(), table_.size());
-    OPENSSL_cleanse(key_.data(), sizeof key_);
+    wipeSecret(table_.data(), table_.size());
+    wipeSecret(key_.data(), sizeof key_);
 }
 
 std::uint32_t Rar20Cipher::substitute(std::uint32_t v) const {

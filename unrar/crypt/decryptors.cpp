@@ -1,6 +1,4 @@
 // The engine's decryptors: the ciphers of RAR 1.5 and 2.0, AES-128 of RAR 3.x and AES-256 of RAR 5.0.
-#include <openssl/crypto.h>
-
 #include "crypt/aes_cbc.h"
 #include "crypt/cipher20.h"
 #include "crypt/decrypting_input.h"
@@ -29,7 +27,7 @@ public:
         std::copy(key, key + keyBytes, key_.begin());
         std::copy(iv, iv + 16, iv_.begin());
     }
-    ~AesEntryDecryptor() override { OPENSSL_cleanse(key_.data(), key_.size()); }
+    ~AesEntryDecryptor() override { crypt::wipeSecret(key_.data(), key_.size()); }
 
     std::unique_ptr<PackedInput> wrap(PackedInput& raw) override {
         return std::make_unique<crypt::BlockInput>(raw, std::make_unique<AesCbcDecryptor>(key_.data(), keyBytes_, iv_.data()));
@@ -45,7 +43,7 @@ class Rar50EntryDecryptor : public AesEntryDecryptor {
 public:
     Rar50EntryDecryptor(const crypt::Rar50Keys& keys, const CryptParams& params)
         : AesEntryDecryptor(keys.key.data(), 32, params.iv.data()), hashKey_(keys.hashKey), keyed_(params.keyedChecksums) {}
-    ~Rar50EntryDecryptor() override { OPENSSL_cleanse(hashKey_.data(), hashKey_.size()); }
+    ~Rar50EntryDecryptor() override { crypt::wipeSecret(hashKey_.data(), hashKey_.size()); }
 
     std::uint32_t storedCrc32(std::uint32_t crc) const override {
         return keyed_ ? crypt::keyedCrc32(crc, hashKey_) : crc;

@@ -1,19 +1,19 @@
 #include "kdf30.h"
 
-#include <openssl/evp.h>
-
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "libcrypto.h"
+#include "secret.h"
 #include "utf16.h"
 
 namespace unrar::crypt {
 
 namespace {
 
-using MdCtx = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+using MdCtx = std::unique_ptr<EVP_MD_CTX, decltype(&::EVP_MD_CTX_free)>;
 
 constexpr int kRounds = 0x40000;
 
@@ -34,7 +34,7 @@ void scribbleLikeRar30(std::uint8_t* block) {
 }
 
 void hashLikeRar30(EVP_MD_CTX* ctx, std::uint64_t& total, std::uint8_t* data, std::size_t len) {
-    EVP_DigestUpdate(ctx, data, len);
+    libcrypto().EVP_DigestUpdate(ctx, data, len);
     std::size_t used = static_cast<std::size_t>(total & 63);
     total += len;
     if (used + len <= 63) return;
@@ -44,17 +44,27 @@ void hashLikeRar30(EVP_MD_CTX* ctx, std::uint64_t& total, std::uint8_t* data, st
 }  // namespace
 
 Rar30Key deriveRar30Key(std::string_view password, const std::uint8_t* salt) {
-    std::vector<std::uint8_t> raw = utf8ToUtf16le(password);
+    // The password's bytes, and the digest that holds the key, are wiped however this ends.
+    std::vector<std::uint8_t> raw = utf8ToUtf16le(password, salt != nullptr ? 8 : 0);
     if (salt != nullptr) raw.insert(raw.end(), salt, salt + 8);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    struct Wipe {
+        std::vector<std::uint8_t>& raw;
+        unsigned char* digest;
+        ~Wipe() {
+            wipeSecret(raw.data(), raw.size());
+            wipeSecret(digest, EVP_MAX_MD_SIZE);
+        }
+    } wipe{raw, digest};
 
-    MdCtx ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    MdCtx probe(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || !probe || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1)
+    const LibCrypto& c = libcrypto();
+    MdCtx ctx(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
+    MdCtx probe(c.EVP_MD_CTX_new(), c.EVP_MD_CTX_free);
+    if (!ctx || !probe || c.EVP_DigestInit_ex(ctx.get(), c.EVP_sha1(), nullptr) != 1)
         throw std::runtime_error("SHA-1 unavailable");
 
     Rar30Key out;
     std::uint64_t total = 0;
-    unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLen = 0;
     for (int i = 0; i < kRounds; ++i) {
         if (!raw.empty()) hashLikeRar30(ctx.get(), total, raw.data(), raw.size());
@@ -62,12 +72,12 @@ Rar30Key deriveRar30Key(std::string_view password, const std::uint8_t* salt) {
                                    static_cast<std::uint8_t>(i >> 16)};
         hashLikeRar30(ctx.get(), total, counter, sizeof counter);
         if (i % (kRounds / 16) == 0) {
-            EVP_MD_CTX_copy_ex(probe.get(), ctx.get());
-            EVP_DigestFinal_ex(probe.get(), digest, &digestLen);
+            c.EVP_MD_CTX_copy_ex(probe.get(), ctx.get());
+            c.EVP_DigestFinal_ex(probe.get(), digest, &digestLen);
             out.iv[static_cast<std::size_t>(i / (kRounds / 16))] = digest[19];
         }
     }
-    EVP_DigestFinal_ex(ctx.get(), digest, &digestLen);
+    c.EVP_DigestFinal_ex(ctx.get(), digest, &digestLen);
     // The key is the first four digest words, each taken low byte first.
     for (std::size_t w = 0; w < 4; ++w)
         for (std::size_t b = 0; b < 4; ++b) out.key[w * 4 + b] = digest[w * 4 + 3 - b];

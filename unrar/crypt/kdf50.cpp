@@ -1,13 +1,12 @@
 #include "kdf50.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/core_names.h>
-#include <openssl/hmac.h>
-#include <openssl/params.h>
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "libcrypto.h"
+#include "secret.h"
 
 namespace unrar::crypt {
 
@@ -17,41 +16,44 @@ namespace {
 class PasswordHmac {
 public:
     explicit PasswordHmac(std::string_view password) {
-        EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-        ctx_ = mac ? EVP_MAC_CTX_new(mac) : nullptr;
-        EVP_MAC_free(mac);
+        EVP_MAC* mac = c_.EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        ctx_ = mac ? c_.EVP_MAC_CTX_new(mac) : nullptr;
+        c_.EVP_MAC_free(mac);
         char digest[] = "SHA256";
-        OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
-                               OSSL_PARAM_construct_end()};
-        if (!ctx_ || EVP_MAC_init(ctx_, reinterpret_cast<const unsigned char*>(password.data()), password.size(),
-                                  params) != 1)
+        OSSL_PARAM params[] = {c_.OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                               c_.OSSL_PARAM_construct_end()};
+        if (!ctx_ || c_.EVP_MAC_init(ctx_, reinterpret_cast<const unsigned char*>(password.data()),
+                                     password.size(), params) != 1)
             fail();
     }
-    ~PasswordHmac() { EVP_MAC_CTX_free(ctx_); }
+    ~PasswordHmac() { c_.EVP_MAC_CTX_free(ctx_); }
     PasswordHmac(const PasswordHmac&) = delete;
     PasswordHmac& operator=(const PasswordHmac&) = delete;
 
     void run(const std::uint8_t* a, std::size_t aLen, const std::uint8_t* b, std::size_t bLen, std::uint8_t out[32]) {
         std::size_t outLen = 0;
         // A null key keeps the password's key schedule.
-        if (EVP_MAC_init(ctx_, nullptr, 0, nullptr) != 1 || EVP_MAC_update(ctx_, a, aLen) != 1 ||
-            (bLen && EVP_MAC_update(ctx_, b, bLen) != 1) || EVP_MAC_final(ctx_, out, &outLen, 32) != 1 || outLen != 32)
+        if (c_.EVP_MAC_init(ctx_, nullptr, 0, nullptr) != 1 || c_.EVP_MAC_update(ctx_, a, aLen) != 1 ||
+            (bLen && c_.EVP_MAC_update(ctx_, b, bLen) != 1) || c_.EVP_MAC_final(ctx_, out, &outLen, 32) != 1 ||
+            outLen != 32)
             fail();
     }
 
 private:
     [[noreturn]] void fail() {
-        EVP_MAC_CTX_free(ctx_);
+        c_.EVP_MAC_CTX_free(ctx_);
         ctx_ = nullptr;
         throw std::runtime_error("HMAC-SHA256 unavailable");
     }
+    const LibCrypto& c_ = libcrypto();
     EVP_MAC_CTX* ctx_ = nullptr;
 };
 
 void hmacSha256(const std::array<std::uint8_t, 32>& key, const std::uint8_t* data, std::size_t len,
                 std::uint8_t out[32]) {
     unsigned int outLen = 0;
-    if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), data, len, out, &outLen) == nullptr)
+    const LibCrypto& c = libcrypto();
+    if (c.HMAC(c.EVP_sha256(), key.data(), static_cast<int>(key.size()), data, len, out, &outLen) == nullptr)
         throw std::runtime_error("HMAC failed");
 }
 
@@ -78,18 +80,19 @@ Rar50Keys deriveRar50Keys(std::string_view password, const std::uint8_t salt[16]
     }
     std::copy(sum, sum + 32, check);
     for (std::size_t i = 0; i < 32; ++i) keys.passwordCheck[i % 8] ^= check[i];
-    OPENSSL_cleanse(u, sizeof u);
-    OPENSSL_cleanse(sum, sizeof sum);
-    OPENSSL_cleanse(check, sizeof check);
+    wipeSecret(u, sizeof u);
+    wipeSecret(sum, sizeof sum);
+    wipeSecret(check, sizeof check);
     return keys;
 }
 
 bool passwordMatches(const Rar50Keys& keys, const std::uint8_t storedCheck[12]) {
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int sumLen = 0;
-    EVP_Digest(storedCheck, 8, sum, &sumLen, EVP_sha256(), nullptr);
-    if (CRYPTO_memcmp(sum, storedCheck + 8, 4) != 0) return true;
-    return CRYPTO_memcmp(keys.passwordCheck.data(), storedCheck, 8) == 0;
+    const LibCrypto& c = libcrypto();
+    c.EVP_Digest(storedCheck, 8, sum, &sumLen, c.EVP_sha256(), nullptr);
+    if (c.CRYPTO_memcmp(sum, storedCheck + 8, 4) != 0) return true;
+    return c.CRYPTO_memcmp(keys.passwordCheck.data(), storedCheck, 8) == 0;
 }
 
 std::uint32_t keyedCrc32(std::uint32_t crc, const std::array<std::uint8_t, 32>& hashKey) {

@@ -1,9 +1,9 @@
 #include "key_cache.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include <algorithm>
+
+#include "libcrypto.h"
+#include "secret.h"
 
 namespace unrar::crypt {
 
@@ -12,13 +12,14 @@ namespace {
 std::array<std::uint8_t, 32> digestOf(std::string_view password) {
     std::array<std::uint8_t, 32> d{};
     unsigned int len = 0;
-    EVP_Digest(password.data(), password.size(), d.data(), &len, EVP_sha256(), nullptr);
+    const LibCrypto& c = libcrypto();
+    c.EVP_Digest(password.data(), password.size(), d.data(), &len, c.EVP_sha256(), nullptr);
     return d;
 }
 
 }  // namespace
 
-KeyCache::~KeyCache() { OPENSSL_cleanse(slots_.data(), sizeof slots_); }
+KeyCache::~KeyCache() { wipeSecret(rar20Digest_.data(), rar20Digest_.size()); }
 
 KeyCache::Slot* KeyCache::find(const Slot& probe) {
     for (std::size_t i = 0; i < kSlots; ++i) {
@@ -30,12 +31,16 @@ KeyCache::Slot* KeyCache::find(const Slot& probe) {
     return nullptr;
 }
 
-KeyCache::Slot& KeyCache::insert(const Slot& probe) {
+KeyCache::Slot& KeyCache::claim(const Slot& probe) {
+    used_[next_] = false;
     Slot& s = slots_[next_];
-    used_[next_] = true;
-    next_ = (next_ + 1) % kSlots;
     s = probe;
     return s;
+}
+
+void KeyCache::commit() {
+    used_[next_] = true;
+    next_ = (next_ + 1) % kSlots;
 }
 
 const Rar30Key& KeyCache::rar30(std::string_view password, const std::uint8_t* salt) {
@@ -44,8 +49,9 @@ const Rar30Key& KeyCache::rar30(std::string_view password, const std::uint8_t* s
     probe.hasSalt = salt != nullptr;
     if (salt) std::copy(salt, salt + 8, probe.salt.begin());
     if (Slot* s = find(probe)) return s->rar30;
-    Slot& s = insert(probe);
+    Slot& s = claim(probe);
     s.rar30 = deriveRar30Key(password, salt);
+    commit();
     return s.rar30;
 }
 
@@ -56,8 +62,9 @@ const Rar50Keys& KeyCache::rar50(std::string_view password, const std::uint8_t s
     probe.lg2Count = lg2Count;
     std::copy(salt, salt + 16, probe.salt.begin());
     if (Slot* s = find(probe)) return s->rar50;
-    Slot& s = insert(probe);
+    Slot& s = claim(probe);
     s.rar50 = deriveRar50Keys(password, salt, lg2Count);
+    commit();
     return s.rar50;
 }
 

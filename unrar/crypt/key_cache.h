@@ -11,6 +11,7 @@
 #include "cipher20.h"
 #include "kdf30.h"
 #include "kdf50.h"
+#include "secret.h"
 
 namespace unrar::crypt {
 
@@ -28,6 +29,12 @@ public:
 
 private:
     struct Slot {
+        Slot() = default;
+        Slot(const Slot&) = default;
+        Slot& operator=(const Slot&) = default;
+        // Wiped wherever it lives, in the cache or as a probe on the stack.
+        ~Slot() { wipeSecret(this, sizeof *this); }
+
         // The password enters the key as a digest, so the cache holds no copy of it.
         std::array<std::uint8_t, 32> passwordDigest{};
         std::array<std::uint8_t, 16> salt{};
@@ -37,7 +44,10 @@ private:
         Rar50Keys rar50;
     };
     Slot* find(const Slot& probe);
-    Slot& insert(const Slot& probe);
+    // The next slot holds the probe but is found only after commit(), once its keys are derived:
+    // a derivation that fails leaves no slot with empty keys behind.
+    Slot& claim(const Slot& probe);
+    void commit();
 
     static constexpr std::size_t kSlots = 4;
     std::array<Slot, kSlots> slots_{};

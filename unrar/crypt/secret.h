@@ -1,12 +1,16 @@
 // A password held only as long as its owner, and wiped when replaced or destroyed.
 #pragma once
 
-#include <openssl/crypto.h>
-
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace unrar::crypt {
+
+// Clears secret bytes with a write the compiler may not leave out.
+inline void wipeSecret(void* data, std::size_t size) {
+    explicit_bzero(data, size);
+}
 
 class Secret {
 public:
@@ -25,7 +29,7 @@ public:
 
 private:
     void wipe() {
-        if (!text_.empty()) OPENSSL_cleanse(text_.data(), text_.size());
+        if (!text_.empty()) wipeSecret(text_.data(), text_.size());
         text_.clear();
     }
     std::string text_;

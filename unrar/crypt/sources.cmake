@@ -8,4 +8,5 @@ target_sources(unrar PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/key_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kdf30.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kdf50.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/libcrypto.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utf16.cpp)

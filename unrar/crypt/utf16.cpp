@@ -11,8 +11,10 @@ void put(std::vector<std::uint8_t>& out, std::uint32_t unit) {
 
 }  // namespace
 
-std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text) {
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text, std::size_t spare) {
+    // Never more than two bytes for each byte read: the vector never moves, leaving no copy behind.
     std::vector<std::uint8_t> out;
+    out.reserve(text.size() * 2 + spare);
     std::size_t i = 0;
     while (i < text.size()) {
         auto b = static_cast<std::uint8_t>(text[i]);

@@ -1,6 +1,7 @@
 // UTF-8 to UTF-16LE bytes, as the RAR 3.x key derivation hashes the password.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 namespace unrar::crypt {
 
 // Invalid sequences become U+FFFD, so a password is never silently shortened.
-std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text);
+// spare: room for bytes the caller appends.
+std::vector<std::uint8_t> utf8ToUtf16le(std::string_view text, std::size_t spare = 0);
 
 }  // namespace unrar::crypt

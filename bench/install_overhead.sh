@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# INSTALL in the window against the command-line front end: the real Setup under Xvfb installs a
+# release of one stored file of 1 GiB (big.rar of make_stored_archives) into a folder chosen with
+# its directory list and OK, clicked with xdotool; timed from the click to the complete file.
+# `rarx x` extracts the same archive into the same folder, timed from its start to the complete
+# file. Both start alike: the folder emptied, then DELAY seconds. Paired runs (rarx, Setup, rarx,
+# Setup ...) on tmpfs; medians of the wall time and of the CPU time (Setup's from the click), and
+# the median of the paired ratios.
+# Usage: bench/install_overhead.sh [BUILD_DIR]   (RUNS=5 pairs, DELAY=3; SETUP=another Setup to
+# time; BENCH_DIR=/tmp/zandri-bench keeps the generated archives)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
+run_on_a_desktop "$@"
+BUILD=$(realpath "${1:-build}")
+RUNS=${RUNS:-5}
+DELAY=${DELAY:-3}
+SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
+WORK=${BENCH_DIR:-/tmp/zandri-bench}
+# shellcheck source=../scripts/lib/x11_drive.sh
+source "$root/scripts/lib/x11_drive.sh"
+
+mkdir -p "$WORK"
+[ -f "$WORK/big.rar" ] || "$BUILD/bin/make_stored_archives" "$WORK"
+base=$(mktemp -d /dev/shm/zandri-install.XXXXXX)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$base"' EXIT
+release=$base/release
+out=$release/out
+mkdir -p "$out"
+cp "$WORK/big.rar" "$release/"
+echo "Benchmark release" >"$release/file_id.diz"
+echo "One file of 1 GiB." >"$release/zandri.nfo"
+# rarx l: size, CRC, name.
+bytes=$("$BUILD/bin/rarx" l "$release/big.rar" | head -n 1 | cut -f 1)
+name=$("$BUILD/bin/rarx" l "$release/big.rar" | head -n 1 | cut -f 3)
+
+# The target: the list shows the folders from "/" down to the release, then "out"; End and Enter
+# open it, OK takes it.
+(cd "$release" && exec "$SETUP") >"$base/setup.log" 2>&1 &
+pid=$!
+wait_until 30 "the installer's window" window_is_visible "$MAIN_CAPTION"
+main=$(visible_window "$MAIN_CAPTION")
+click_at "$main" "$(dirlist_row_at 0)"
+xdotool key --delay 30 End Return
+wait_until 10 "the list to open $out" cwd_is "$pid" "$out"
+click_at "$main" "$OK_AT"
+xdotool mousemove --sync --window "$main" $INSTALL_AT
+
+fresh() {
+    find "$out" -mindepth 1 -delete
+    sleep "$DELAY"
+}
+for _ in $(seq "$RUNS"); do
+    fresh
+    "$BUILD/bin/finish_timer" "$out/$name" "$bytes" "$BUILD/bin/rarx" x "$release/big.rar" "$out" >>"$base/rarx" 2>/dev/null
+    fresh
+    "$BUILD/bin/finish_timer" --pid "$pid" "$out/$name" "$bytes" xdotool click 1 >>"$base/setup"
+done
+
+pair_table "rarx x" "$base/rarx" "Setup, INSTALL" "$base/setup" "$RUNS"
