@@ -2,7 +2,6 @@
 // what failed there; and no exception ever leaves the C API.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +38,17 @@ std::pair<int, std::string> firstFailure(const RunResult& r) {
     return {r.endCode, r.endMessage};
 }
 
+// Offsets depend on the writer's layout: "offset 1234" reads "offset #".
+std::string withoutOffsets(std::string m) {
+    const std::string word = "offset ";
+    for (std::size_t at = m.find(word); at != std::string::npos; at = m.find(word, at + 1)) {
+        std::size_t from = at + word.size(), to = from;
+        while (to < m.size() && m[to] >= '0' && m[to] <= '9') ++to;
+        if (to > from) m.replace(from, to - from, "#");
+    }
+    return m;
+}
+
 class Messages : public ::testing::TestWithParam<MessageCase> {
 protected:
     TempDir dir;
@@ -49,7 +59,7 @@ TEST_P(Messages, NameWhatFailedAndWhere) {
     RunResult r = runArchive(writeArchive(dir / "t.rar", c.layout).front(), RAR_TEST, "", c.password);
     auto [code, message] = firstFailure(r);
     EXPECT_EQ(code, c.code);
-    EXPECT_EQ(std::regex_replace(message, std::regex("offset [0-9]+"), "offset #"), c.message);
+    EXPECT_EQ(withoutOffsets(message), c.message);
 }
 
 ArchiveLayout rar5(std::vector<EntryLayout> entries) {
