@@ -11,13 +11,32 @@ EntryOutput::EntryOutput(int fd, DataSink* sink, bool crc, bool hash, std::uint6
     if (hash) blake_.emplace();
 }
 
+void EntryOutput::sum(const std::uint8_t* data, std::size_t n) {
+    if (wantCrc_) crc_ = crc32(crc_, data, n);
+    if (blake_) blake_->update(data, n);
+}
+
 bool EntryOutput::write(const std::uint8_t* data, std::size_t n) {
     if (n > limit_ - produced_) return false;
     produced_ += n;
-    if (wantCrc_) crc_ = crc32(crc_, data, n);
-    if (blake_) blake_->update(data, n);
     if (capture_) capture_->append(reinterpret_cast<const char*>(data), n);
+    if (side_ && fd_ >= 0 && n >= kSideMin) {
+        // The checksums on the side thread while the file takes the same bytes.
+        sideData_ = data;
+        sideSize_ = n;
+        side_->start([this] { sum(sideData_, sideSize_); });
+        sideBusy_ = true;
+        bool ok = writeBlocks(data, n);
+        side_->wait();
+        sideBusy_ = false;
+        return ok;
+    }
+    sum(data, n);
     if (fd_ < 0 && !sink_) return true;
+    return writeBlocks(data, n);
+}
+
+bool EntryOutput::writeBlocks(const std::uint8_t* data, std::size_t n) {
     while (n > 0) {
         if (pending_.empty() && n >= kMinBlock) {
             std::size_t take = std::min(n, kMaxBlock);
@@ -46,16 +65,25 @@ bool EntryOutput::finish() {
     return ok;
 }
 
-std::array<std::uint8_t, 32> EntryOutput::hash() { return blake_ ? blake_->final() : std::array<std::uint8_t, 32>{}; }
+std::array<std::uint8_t, 32> EntryOutput::hash() {
+    return blake_ ? blake_->final() : std::array<std::uint8_t, 32>{};
+}
 
 bool EntryOutput::deliver(const std::uint8_t* data, std::size_t n) {
     if (fd_ >= 0 && !writeAll(fd_, data, n)) {
         writeFailed_ = true;
         return false;
     }
-    if (sink_ && !sink_->take(data, n)) {
-        cancelled_ = true;
-        return false;
+    if (sink_) {
+        // The caller may look at the bytes only once they are summed.
+        if (sideBusy_) {
+            side_->wait();
+            sideBusy_ = false;
+        }
+        if (!sink_->take(data, n)) {
+            cancelled_ = true;
+            return false;
+        }
     }
     return true;
 }

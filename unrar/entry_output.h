@@ -11,6 +11,7 @@
 #include "caller_hooks.h"
 #include "checksum.h"
 #include "decoder.h"
+#include "side_thread.h"
 
 namespace unrar {
 
@@ -27,6 +28,8 @@ public:
     bool finish();
     // Keeps a copy of the bytes as well (a link's target; bounded by the limit).
     void captureInto(std::string* copy) { capture_ = copy; }
+    // Checksums large pieces on `side` while they are being written to the file.
+    void sumBeside(SideThread* side) { side_ = side; }
 
     std::uint32_t crc() const { return crc_; }
     std::array<std::uint8_t, 32> hash();
@@ -35,6 +38,11 @@ public:
     bool cancelled() const { return cancelled_; }
 
 private:
+    // Pieces from this size on are worth a hand-over to the side thread.
+    static constexpr std::size_t kSideMin = 128 << 10;
+
+    void sum(const std::uint8_t* data, std::size_t n);
+    bool writeBlocks(const std::uint8_t* data, std::size_t n);
     bool deliver(const std::uint8_t* data, std::size_t n);
 
     int fd_;
@@ -46,6 +54,10 @@ private:
     std::uint64_t produced_ = 0;
     std::vector<std::uint8_t> pending_;
     std::string* capture_ = nullptr;
+    SideThread* side_ = nullptr;
+    bool sideBusy_ = false;  // the side thread is summing [sideData_, sideData_ + sideSize_)
+    const std::uint8_t* sideData_ = nullptr;
+    std::size_t sideSize_ = 0;
     bool writeFailed_ = false;
     bool cancelled_ = false;
 };

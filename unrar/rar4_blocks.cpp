@@ -163,7 +163,9 @@ Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* dec
     // Only a header that starts exactly at the end is an end: one cut short, or data that ran
     // past the end, is a truncated archive.
     if (pos == file.size()) return Fault::EndOfArchive;
-    if (pos > file.size()) return Status(Fault::BadData, "data runs past the end of the volume");
+    // Where the volume ends is the offset to name: the one the data claimed lies beyond it.
+    if (pos > file.size())
+        return Status(Fault::BadData, "the data before it runs past it").at("end of volume", file.size());
 
     // The size field is bytes 5 and 6; no header is shorter than its seven fixed bytes.
     auto sizeOf = [](const std::uint8_t* p, std::size_t) -> std::size_t {

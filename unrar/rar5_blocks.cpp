@@ -155,7 +155,9 @@ Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* dec
                  Block& b) {
     b = Block{};
     if (pos == file.size()) return Fault::EndOfArchive;
-    if (pos > file.size()) return Status(Fault::BadData, "data runs past the end of the volume");
+    // Where the volume ends is the offset to name: the one the data claimed lies beyond it.
+    if (pos > file.size())
+        return Status(Fault::BadData, "the data before it runs past it").at("end of volume", file.size());
 
     // After the 4-byte CRC, the size of the rest as a vint.
     auto sizeOf = [](const std::uint8_t* p, std::size_t n) -> std::size_t {

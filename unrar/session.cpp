@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "comment.h"
-#include "entry_output.h"
 #include "entry_names.h"
+#include "entry_output.h"
 #include "output_place.h"
 
 namespace unrar {
@@ -18,7 +18,8 @@ constexpr std::uint64_t kMaxLinkTarget = 4096;
 // Packed data of one service header that lies wholly in the open volume.
 class VolumeSlice : public PackedInput {
 public:
-    VolumeSlice(const VolumeFile& file, std::uint64_t pos, std::uint64_t size) : file_(file), pos_(pos), left_(size) {}
+    VolumeSlice(const VolumeFile& file, std::uint64_t pos, std::uint64_t size)
+        : file_(file), pos_(pos), left_(size) {}
     std::size_t read(std::uint8_t* dst, std::size_t n) override {
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
         std::size_t got = file_.read(pos_, dst, want);
@@ -360,6 +361,7 @@ Status Session::extractOrTest(bool extract, const char* destPath, const char* de
     }
     // A split entry's checksum kind is known only from its last part.
     EntryOutput out(place.fd(), sink_, true, e.format == 5 && (e.hasHash || e.splitAfter), e.sizeLimit());
+    out.sumBeside(&side_);
     rc = decodeRest(out);
     if (rc.ok()) rc = verify(out);
     if (extract) {

@@ -13,6 +13,7 @@
 #include "crypt/secret.h"
 #include "decoder.h"
 #include "output_place.h"
+#include "side_thread.h"
 #include "status.h"
 #include "stored_decoder.h"
 #include "volume_set.h"
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<EntryDecryptor> decryptor_;
 
     OutputShared output_;
+    SideThread side_;  // checksums beside the writing of large files
     StoredDecoder stored_;
     std::map<int, std::unique_ptr<Decoder>> decoders_;
 };
