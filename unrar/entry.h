@@ -19,6 +19,9 @@ struct EntryTime {
     std::uint32_t nanoseconds = 0;
 };
 
+// The header format: RAR 1.5 to 4.x, or RAR 5.0 (which 7.0 keeps).
+enum class HeaderFormat { Unknown, Rar4, Rar5 };
+
 enum class LinkKind { None, UnixSymlink, WindowsSymlink, Junction, HardLink, FileCopy };
 
 // A comment packed inside a RAR 1.5/2.x header (main or file), still to be unpacked.
@@ -32,7 +35,7 @@ struct InlineComment {
 };
 
 struct Entry {
-    int format = 0;  // 4 for RAR 1.5-4, 5 for RAR 5.0
+    HeaderFormat format = HeaderFormat::Unknown;
     std::string name;  // UTF-8, '/' between components as stored (RAR 1.5-4 '\' turned into '/')
     std::uint64_t packSize = 0;  // bytes of packed data in this volume
     std::uint64_t unpackedSize = 0;

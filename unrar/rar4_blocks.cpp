@@ -90,7 +90,7 @@ CryptMethod cryptFor(int unpackVersion) {
 // checkedSize: how much of the header its checksum covers (not an embedded comment).
 void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, std::size_t& checkedSize) {
     Entry& e = b.entry;
-    e.format = 4;
+    e.format = HeaderFormat::Rar4;
     std::uint64_t pack = r.u32();
     std::uint64_t unp = r.u32();
     e.hostOs = r.u8();

@@ -109,7 +109,7 @@ void parseExtra(ByteReader& area, Entry& e) {
 }
 
 bool parseFile(ByteReader& r, Entry& e) {
-    e.format = 5;
+    e.format = HeaderFormat::Rar5;
     std::uint64_t fileFlags = r.vint();
     e.unpackedSize = r.vint();
     e.attributes = static_cast<std::uint32_t>(r.vint());

@@ -119,7 +119,7 @@ CommentResult Session::readEntryComment(CommentBuffer buffer) {
     const Entry& e = current_.entry;
     if (e.comment.present) {
         r = unpackInlineComment(e.comment, buffer.data, buffer.size);
-    } else if (e.format == 4 && !e.splitAfter) {
+    } else if (e.format == HeaderFormat::Rar4 && !e.splitAfter) {
         // RAR 3.x: a comment sub-block right after the entry's data.
         Block b;
         std::uint64_t here = volumes_.position();
@@ -346,7 +346,7 @@ Status Session::extractOrTest(bool extract, const char* destPath, const char* de
         skipParts();
         return extract ? place.makeDirectory(e) : Status();
     }
-    if (e.format == 5 && e.link != LinkKind::None) {
+    if (e.format == HeaderFormat::Rar5 && e.link != LinkKind::None) {
         Status rc = skipParts();
         if (!rc.ok() || !extract) return rc;
         if (e.link == LinkKind::HardLink || e.link == LinkKind::FileCopy)
@@ -371,7 +371,7 @@ Status Session::extractOrTest(bool extract, const char* destPath, const char* de
         if (!rc.ok()) return fail(rc);
     }
     // A split entry's checksum kind is known only from its last part.
-    EntryOutput out(place.fd(), sink_, true, e.format == 5 && (e.hasHash || e.splitAfter), e.sizeLimit());
+    EntryOutput out(place.fd(), sink_, true, e.format == HeaderFormat::Rar5 && (e.hasHash || e.splitAfter), e.sizeLimit());
     out.sumBeside(&side_);
     rc = decodeRest(out);
     if (rc.ok()) rc = verify(out);

@@ -28,15 +28,15 @@ Status VolumeSet::openVolume(const std::string& path) {
         if (head[off] != 'R' || std::memcmp(head.data() + off, kRar4Signature, 6) != 0) continue;
         Block b;
         Status rc;
-        int format;
+        HeaderFormat format = HeaderFormat::Unknown;
         std::uint64_t start;
         if (head[off + 6] == 0x00) {
-            format = 4;
+            format = HeaderFormat::Rar4;
             start = off + 7;
             rc = readRar4Block(file, start, nullptr, false, b);
             if (rc.ok() && b.kind != BlockKind::Main) rc = Status(Fault::BadArchive, "no main header");
         } else if (head[off + 6] == 0x01 && off + 8 <= head.size() && head[off + 7] == 0x00) {
-            format = 5;
+            format = HeaderFormat::Rar5;
             start = off + 8;
             rc = readRar5Block(file, start, nullptr, nullptr, b);
             if (rc.ok() && b.kind != BlockKind::Main && b.kind != BlockKind::Encryption)
@@ -72,7 +72,7 @@ Status VolumeSet::nextBlock(Block& b) {
         const std::uint64_t at = next_;
         Status rc = readBlock(b);
         // Every RAR 5.0 volume closes with an end header; one that stops before it was cut.
-        if (rc == Fault::EndOfArchive && format_ == 5)
+        if (rc == Fault::EndOfArchive && format_ == HeaderFormat::Rar5)
             return Status(Fault::BadData, "volume ends before its end header").at("header", at);
         if (!rc.ok()) return rc;
         moveTo(b.next);
@@ -128,7 +128,7 @@ Status VolumeSet::openFirstOfSet() {
 Status VolumeSet::openFirst(const std::string& name) {
     std::string path = findCaseBlind(name);
     Status rc = openVolume(path.empty() ? name : path);
-    if (rc.ok()) newNumbering_ = format_ == 5 || main_.newNumbering;
+    if (rc.ok()) newNumbering_ = format_ == HeaderFormat::Rar5 || main_.newNumbering;
     return rc;
 }
 
@@ -155,7 +155,7 @@ Status VolumeSet::openNext() {
 }
 
 Status VolumeSet::readBlock(Block& block) {
-    if (format_ == 4) {
+    if (format_ == HeaderFormat::Rar4) {
         bool encrypted = main_.encryptedHeaders;
         return readRar4Block(file_, next_, encrypted ? headerDecryptor_.get() : nullptr, encrypted, block);
     }

@@ -60,7 +60,7 @@ private:
     Status takeEncryptedMain();
 
     VolumeFile file_;
-    int format_ = 0;
+    HeaderFormat format_ = HeaderFormat::Unknown;
     MainInfo main_;
     bool mainTaken_ = false;
     bool solid_ = false;
