@@ -50,11 +50,6 @@ TApplication::TApplication() {
         // The fonts are needed only once the display is open.
         const WarmUp fonts(ReadFontConfiguration);
         ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
-        // The windows are built meanwhile. The desktop platforms' accessibility bridge opens the
-        // bus when the first window is shown; on the others nobody does.
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
-            sessionBus_ = std::make_unique<WarmUp>(OpenSessionBus);
     }
     // Only the quit request ends the loop, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -69,7 +64,6 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
     // The windows owned as components go before the Qt application that they live in.
     DestroyComponents();
-    sessionBus_.reset();
     quitReceiver_.reset();
     ownedQt_.reset();
 }

@@ -11,8 +11,6 @@ class QEventLoop;
 
 namespace vcl {
 
-class WarmUp;
-
 class TApplication : public TComponent {
 public:
     // Creates the Qt application when there is none yet (and then owns it), and sets the global
@@ -39,7 +37,6 @@ private:
     class QuitReceiver;
     std::unique_ptr<QApplication> ownedQt_;
     std::unique_ptr<QuitReceiver> quitReceiver_;
-    std::unique_ptr<WarmUp> sessionBus_;
     bool terminated_ = false;
     QEventLoop* runLoop_ = nullptr;
 };

@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <QDBusConnection>
-
 namespace vcl {
 
 WarmUp::WarmUp(void (*work)()) : thread_(work) {}
@@ -14,10 +12,6 @@ WarmUp::~WarmUp() {
 
 void ReadFontConfiguration() {
     FcInit();
-}
-
-void OpenSessionBus() {
-    QDBusConnection::sessionBus();
 }
 
 }  // namespace vcl

@@ -35,6 +35,10 @@ finish() {
   if [ "$rc" -ne 0 ]; then
     import -window root "$artefacts/failure.png" 2>/dev/null || true
     echo "failure screenshot: $artefacts/failure.png" >&2
+    # What the program said, an abort's reason among it.
+    for log in "$artefacts"/*.log; do
+      [ -s "$log" ] && { echo "== $log" >&2; tail -n 20 "$log" >&2; }
+    done
   fi
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   rm -rf "$work" "$expected"
