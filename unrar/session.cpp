@@ -320,7 +320,7 @@ Status Session::processFile(Operation operation, const char* destPath, const cha
 Status Session::skipEntry() {
     if (!decodesWhenSkipped(current_.entry)) return skipParts();
     // The next entry of a solid archive continues from this one's state.
-    EntryOutput discard(-1, nullptr, false, false, UINT64_MAX);
+    EntryOutput discard(OutputOptions{});
     return decodeRest(discard);
 }
 
@@ -357,8 +357,7 @@ Status Session::extractOrTest(bool extract, const char* destPath, const char* de
         if (e.unpackedSize > kMaxLinkTarget)
             return fail(extract ? Status(Fault::Create, "link target too long") : Status(Fault::BadData, "link target too long"));
         std::string target;
-        EntryOutput out(-1, nullptr, true, false, e.unpackedSize);
-        out.captureInto(&target);
+        EntryOutput out(OutputOptions{.crc = true, .limit = e.unpackedSize, .capture = &target});
         Status rc = decodeRest(out);
         if (rc.ok()) rc = verify(out);
         if (!rc.ok() || !extract) return rc;
@@ -371,8 +370,12 @@ Status Session::extractOrTest(bool extract, const char* destPath, const char* de
         if (!rc.ok()) return fail(rc);
     }
     // A split entry's checksum kind is known only from its last part.
-    EntryOutput out(place.fd(), sink_, true, e.format == HeaderFormat::Rar5 && (e.hasHash || e.splitAfter), e.sizeLimit());
-    out.sumBeside(&side_);
+    EntryOutput out(OutputOptions{.fd = place.fd(),
+                                  .sink = sink_,
+                                  .crc = true,
+                                  .hash = e.format == HeaderFormat::Rar5 && (e.hasHash || e.splitAfter),
+                                  .limit = e.sizeLimit(),
+                                  .side = &side_});
     rc = decodeRest(out);
     if (rc.ok()) rc = verify(out);
     if (extract) {
