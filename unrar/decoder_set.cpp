@@ -17,14 +17,14 @@ Status outputStatus(const EntryOutput& out) {
 
 Decoder* DecoderSet::decoderFor(const Entry& e, Status& error) {
     if (e.stored()) return &stored_;
-    // One decoder per format, so a solid run that mixes its versions (2.0 and 2.6, 5.0 and 7.0)
-    // keeps its state.
-    int version = decoderVersion(e.unpackVersion, e.method);
-    auto& slot = decoders_[version];
-    if (!slot) slot = makeDecoder(version);
-    if (!slot)
-        error = Status(Fault::UnknownFormat, "unknown packing: version " + std::to_string(e.unpackVersion) + ", method " +
-                                                 std::to_string(e.method - 0x30));
+    DecoderFamily family = decoderFamily(e.unpackVersion, e.method);
+    if (family == DecoderFamily::None) {
+        error = Status(Fault::UnknownFormat, "unknown packing: version " + std::to_string(e.unpackVersion) +
+                                                 ", method " + std::to_string(e.method - 0x30));
+        return nullptr;
+    }
+    auto& slot = decoders_[family];
+    if (!slot) slot = makeDecoder(family);
     return slot.get();
 }
 

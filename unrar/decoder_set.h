@@ -25,7 +25,7 @@ public:
 
 private:
     StoredDecoder stored_;
-    std::map<int, std::unique_ptr<Decoder>> decoders_;
+    std::map<DecoderFamily, std::unique_ptr<Decoder>> decoders_;
 };
 
 }  // namespace unrar
