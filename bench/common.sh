@@ -43,7 +43,7 @@ need_tools() {
 run_on_a_desktop() {
     if [ -z "${ZANDRI_BENCH_ON_A_DESKTOP:-}" ]; then
         export ZANDRI_BENCH_ON_A_DESKTOP=1
-        local runtime= status=0
+        local runtime='' status=0
         if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
             runtime=$(mktemp -d /tmp/zandri-runtime.XXXXXX)
             export XDG_RUNTIME_DIR=$runtime
@@ -76,7 +76,10 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 paired() {
     local tag=$1 round i cpu start end
     shift
-    [ $# -ge 2 ] && [ $(($# % 2)) -eq 0 ] || { echo "usage: paired TAG NAME 'COMMAND' ..." >&2; exit 2; }
+    if [ $# -lt 2 ] || [ $(($# % 2)) -ne 0 ]; then
+        echo "usage: paired TAG NAME 'COMMAND' ..." >&2
+        exit 2
+    fi
     PAIRED_NAMES=()
     local commands=()
     while [ $# -gt 0 ]; do
