@@ -4,15 +4,14 @@
 #   RAR 2.9 output staging (9f04303) on the corpus's three large RAR 3 archives;
 #   RAR 5 long-match copy (20256b4 and 28f78ac) on rar5-long.rar of make_rar5_archives.
 #
-#   bench/decoder_changes.sh [BUILD_DIR] [CORPUS_DIR]   (RUNS=7, BENCH_DIR=/tmp/zandri-bench)
+#   bench/decoder_changes.sh [BUILD_DIR] [CORPUS_DIR]   (RUNS=7; knobs in bench/common.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=common.sh
+source "$here/common.sh"
 repo=$(git -C "$here" rev-parse --show-toplevel)
-BUILD=$(realpath "${1:-build}")
+bench_setup "${1:-build}"
 CORPUS=$(realpath "${2:-$here/../../shared/corpus}")
-WORK=${BENCH_DIR:-/tmp/zandri-bench}
-mkdir -p "$WORK"
-WORK=$(realpath "$WORK")
 
 # rarx as of COMMIT (RelWithDebInfo, as the build's own). One source tree below the build directory
 # moves from commit to commit, rewriting only the files that differ, so each build is incremental
@@ -45,13 +44,13 @@ rarx_at() {
     echo "$bin"
 }
 
-[ -f "$WORK/rar5-long.rar" ] || "$BUILD/bin/make_rar5_archives" "$WORK"
+need_archives make_rar5_archives rar5-long.rar
 
 echo "### RAR 2.9 output staging"
-"$here/before_after.sh" "$(rarx_at 9f04303^)" "$(rarx_at 9f04303)" \
+TAG=staging "$here/before_after.sh" "$(rarx_at 9f04303^)" "$(rarx_at 9f04303)" \
     "$CORPUS/libarchive/test_read_format_rar_ppmd_lzss_conversion.rar" \
     "$CORPUS/libarchive/test_read_format_rar_multi_lzss_blocks.rar" \
     "$CORPUS/libarchive/test_read_format_rar_multivolume.part0001.rar"
 
 echo "### RAR 5 long-match copy"
-"$here/before_after.sh" "$(rarx_at 20256b4^)" "$(rarx_at 28f78ac)" "$WORK/rar5-long.rar"
+TAG=match-copy "$here/before_after.sh" "$(rarx_at 20256b4^)" "$(rarx_at 28f78ac)" "$WORK/rar5-long.rar"

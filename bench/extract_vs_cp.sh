@@ -1,27 +1,24 @@
 #!/usr/bin/env bash
 # The write path against its floor: `rarx x` of the stored archives of make_stored_archives (one
 # file of 1 GiB; 20,000 files of 1-8 KiB in 100 directories) against `cp -r` of the same extracted
-# tree, by turns, into an emptied directory on a tmpfs. Usage: bench/extract_vs_cp.sh [BUILD_DIR]
-# (RUNS=7; BENCH_DIR: where the archives and the outputs go; RARX: another rarx to time).
+# tree, by turns, into an emptied directory on a tmpfs; with PEERS=1 bsdtar and unar as well.
+# Usage: bench/extract_vs_cp.sh [BUILD_DIR]   (RUNS=7; knobs in bench/common.sh)
 set -euo pipefail
-BUILD=${1:-build}
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+bench_setup "$@"
 RUNS=${RUNS:-7}
-WORK=${BENCH_DIR:-/dev/shm/zandri-bench}
-RARX=$(realpath "${RARX:-$BUILD/bin/rarx}")
-source "$(dirname "$0")/pair_runs.sh"
-mkdir -p "$WORK"
-[ -f "$WORK/big.rar" ] && [ -f "$WORK/small.rar" ] || "$BUILD/bin/make_stored_archives" "$WORK"
-out=$WORK/out-cp
-prepare() { rm -rf "$out" && mkdir -p "$out" && sync; }
+need_archives make_stored_archives big.rar small.rar
+[ "${PEERS:-}" != 1 ] || need_tools bsdtar unar
+prepare() { rm -rf "$OUT" && mkdir -p "$OUT" && sync; }
 
-echo "Stored archives: cp -r of the extracted tree (A) against rarx x (B), on $(df --output=fstype "$WORK" | tail -1)"
-pair_header
+echo "Stored archives: cp -r of the extracted tree against rarx x, on $(df --output=fstype "$WORK" | tail -1)"
 for arc in big small; do
     ref=$WORK/ref-$arc
     rm -rf "$ref" && mkdir -p "$ref" && "$RARX" x "$WORK/$arc.rar" "$ref" >/dev/null
-    CMD_A=(cp -r "$ref/." "$out")
-    CMD_B=("$RARX" x "$WORK/$arc.rar" "$out")
-    pair_runs "$RUNS" "cp -r ($arc)" "rarx x $arc.rar"
+    peers=()
+    [ "${PEERS:-}" != 1 ] || peers=("bsdtar -xf" "bsdtar -xf $WORK/$arc.rar -C \$OUT" "unar" "unar -q -f -o \$OUT $WORK/$arc.rar")
+    echo "#### $arc.rar"
+    paired "stored-$arc" "cp -r" "cp -r $ref/. \$OUT" "rarx x" "$RARX x $WORK/$arc.rar \$OUT" "${peers[@]}"
     rm -rf "$ref"
 done
-rm -rf "$out"

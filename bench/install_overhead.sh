@@ -7,22 +7,20 @@
 # Setup ...) on tmpfs; medians of the wall time and of the CPU time (Setup's from the click), and
 # the median of the paired ratios.
 # Usage: bench/install_overhead.sh [BUILD_DIR]   (RUNS=5 pairs, DELAY=3; SETUP=another Setup to
-# time; BENCH_DIR=/tmp/zandri-bench keeps the generated archives)
+# time; knobs in bench/common.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=common.sh
 source "$root/bench/common.sh"
 run_on_a_desktop "$@"
-BUILD=$(realpath "${1:-build}")
+bench_setup "$@"
 RUNS=${RUNS:-5}
 DELAY=${DELAY:-3}
 SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
-WORK=${BENCH_DIR:-/tmp/zandri-bench}
 # shellcheck source=../scripts/lib/x11_drive.sh
 source "$root/scripts/lib/x11_drive.sh"
 
-mkdir -p "$WORK"
-[ -f "$WORK/big.rar" ] || "$BUILD/bin/make_stored_archives" "$WORK"
+need_archives make_stored_archives big.rar
 base=$(mktemp -d /dev/shm/zandri-install.XXXXXX)
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$base"' EXIT
@@ -48,15 +46,6 @@ wait_until 10 "the list to open $out" cwd_is "$pid" "$out"
 click_at "$main" "$OK_AT"
 xdotool mousemove --sync --window "$main" $INSTALL_AT
 
-fresh() {
-    find "$out" -mindepth 1 -delete
-    sleep "$DELAY"
-}
-for _ in $(seq "$RUNS"); do
-    fresh
-    "$BUILD/bin/finish_timer" "$out/$name" "$bytes" "$BUILD/bin/rarx" x "$release/big.rar" "$out" >>"$base/rarx" 2>/dev/null
-    fresh
-    "$BUILD/bin/finish_timer" --pid "$pid" "$out/$name" "$bytes" xdotool click 1 >>"$base/setup"
-done
-
-pair_table "rarx x" "$base/rarx" "Setup, INSTALL" "$base/setup" "$RUNS"
+prepare() { find "$out" -mindepth 1 -delete; }
+PAIRED_SELF_TIMED=1 paired install "rarx x" "$BUILD/bin/finish_timer $out/$name $bytes $RARX x $release/big.rar $out" \
+    "Setup, INSTALL" "$BUILD/bin/finish_timer --pid $pid $out/$name $bytes xdotool click 1"

@@ -1,44 +1,41 @@
 #!/usr/bin/env bash
 # Start-up: from the exec to the X server's map event of the main window, Setup (started in a demo
-# release, as a user starts it) against a minimal Qt Widgets program that shows one window of the
-# same size. Paired runs (minimal, Setup, minimal, Setup ...) under one Xvfb; medians of the wall
-# time and of the CPU time the process had used by the map event, and their ratios.
-# Usage: bench/startup.sh [BUILD_DIR]   (RUNS=21 pairs by default; SETUP=another Setup to time,
-# for example an older build's, with this build's tools)
+# release, as a user starts it) against two minimal Qt Widgets programs showing one window of the
+# same size: an empty one, and one with a caption (which pays for fontconfig and a font engine as
+# any window with text does). Paired runs (minimal, caption, Setup, minimal ...) under one Xvfb;
+# medians of the wall time and of the CPU time the process had used by the map event, and of the
+# ratios within each round.
+# Usage: bench/startup.sh [BUILD_DIR]   (RUNS=21 rounds, DELAY=1; SETUP=another Setup to time,
+# for example an older build's, with this build's tools; knobs in bench/common.sh)
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 run_on_a_desktop "$@"
-BUILD=$(realpath "${1:-build}")
+bench_setup "$@"
 RUNS=${RUNS:-21}
+DELAY=${DELAY:-1}
 SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
 
-work=$(mktemp -d /tmp/zandri-startup.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-"$BUILD/bin/demo_release" "$work/release" >/dev/null
-cd "$work/release"
+release=$WORK/startup-release
+rm -rf "$release"
+"$BUILD/bin/demo_release" "$release" >/dev/null
+cd "$release"
 
-# One start: prints "wall_ms cpu_ms". The watcher's own connection to a busy display may fail
+# One start, printing "wall_ms cpu_ms". The watcher's own connection to a busy display may fail
 # (status 2); it is tried again.
 start() {
-    local attempt times
-    for attempt in 1 2 3; do
-        if times=$("$BUILD/bin/map_timer" --size 401x349 "$1" 2>>"$work/errors"); then
-            echo "$times"
-            return 0
-        elif [ $? -ne 2 ]; then
-            break
-        fi
-    done
-    cat "$work/errors" >&2
-    return 1
+    echo "for attempt in 1 2 3; do $BUILD/bin/map_timer --size 401x349 $1 && exit 0; s=\$?; [ \$s -eq 2 ] || exit \$s; done; exit 2"
 }
 
 # The first start of each fills the page cache and the font caches; it is not counted.
-start "$BUILD/bin/minimal_window" >/dev/null
-start "$SETUP" >/dev/null
-for _ in $(seq "$RUNS"); do
-    start "$BUILD/bin/minimal_window" >>"$work/minimal"
-    start "$SETUP" >>"$work/setup"
+for program in "$BUILD/bin/minimal_window" "$BUILD/bin/caption_window" "$SETUP"; do
+    sh -c "$(start "$program")" >/dev/null
 done
-pair_table "minimal Qt window" "$work/minimal" Setup "$work/setup" "$RUNS"
+export PAIRED_SELF_TIMED=1
+paired startup "minimal window" "$(start "$BUILD/bin/minimal_window")" \
+    "caption window" "$(start "$BUILD/bin/caption_window")" \
+    Setup "$(start "$SETUP")"
+ratios=$(paired_ratio 1 2)
+printf '| Setup / caption window, median of the paired ratios | | %.3f | | %.3f | |\n' ${ratios}
+record startup-caption Setup - - "${ratios% *}" "${ratios#* }" -
+cd / && rm -rf "$release"
