@@ -46,7 +46,7 @@ Status EntryInput::continuePart() {
     }
 }
 
-Status EntryInput::skipRest() {
+const Status& EntryInput::skipRest() {
     while (part_.splitAfter && error_.ok()) error_ = continuePart();
     left_ = 0;
     return error_;

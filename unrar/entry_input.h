@@ -29,7 +29,7 @@ public:
     // when no key can be had.
     PackedInput* open(Status& error);
     // Moves past the entry's remaining parts; the first reading error, if any.
-    Status skipRest();
+    const Status& skipRest();
 
     // The first error met while reading; a decoder sees only an early end.
     const Status& readError() const { return error_; }

@@ -174,8 +174,9 @@ Status Session::skipEntry() {
 
 Status Session::decodeRest(EntryOutput& out) {
     Status rc = decoders_.decode(current_.entry, input_, out);
-    Status skipped = input_.skipRest();
-    return !rc.ok() ? rc : skipped;
+    const Status& skipped = input_.skipRest();
+    if (!rc.ok()) return rc;
+    return skipped;
 }
 
 Status Session::extractOrTest(bool extract, const char* destPath, const char* destName) {
