@@ -23,25 +23,57 @@ const char* faultText(Fault kind) {
     return "unknown error";
 }
 
-Status& Status::at(const char* place, std::uint64_t offset) {
-    if (!offset_) {
-        place_ = place;
-        offset_ = offset;
+Status::Status(Fault kind, std::string what) : kind_(kind) {
+    detail().what = std::move(what);
+}
+
+void Status::copyDetail(const Detail& from) {
+    detail_ = std::make_unique<Detail>(from);
+}
+
+Status& Status::operator=(const Status& other) {
+    if (this != &other) {
+        kind_ = other.kind_;
+        detail_.reset();
+        if (other.detail_) copyDetail(*other.detail_);
     }
     return *this;
 }
 
-Status& Status::in(const std::string& entry) {
-    if (entry_.empty()) entry_ = entry;
+Status::Detail& Status::detail() {
+    if (!detail_) detail_ = std::make_unique<Detail>();
+    return *detail_;
+}
+
+Status& Status::at(const char* place, std::uint64_t offset) {
+    if (!detail().offset) {
+        detail_->place = place;
+        detail_->offset = offset;
+    }
     return *this;
+}
+
+void Status::nameEntry(const std::string& entry) {
+    if (detail().entry.empty()) detail_->entry = entry;
+}
+
+const std::string& Status::entry() const {
+    static const std::string none;
+    return detail_ ? detail_->entry : none;
+}
+
+std::optional<std::uint64_t> Status::offset() const {
+    return detail_ ? detail_->offset : std::nullopt;
 }
 
 std::string Status::message() const {
     if (ok()) return "";
     std::string text;
-    if (!entry_.empty()) text += entry_ + ": ";
-    if (offset_) text += std::string(place_) + " at offset " + std::to_string(*offset_) + ": ";
-    text += what_.empty() ? faultText(kind_) : what_;
+    const Detail none;
+    const Detail& d = detail_ ? *detail_ : none;
+    if (!d.entry.empty()) text += d.entry + ": ";
+    if (d.offset) text += std::string(d.place) + " at offset " + std::to_string(*d.offset) + ": ";
+    text += d.what.empty() ? faultText(kind_) : d.what;
     return text;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,15 @@ public:
     Status() = default;
     // With the kind's own words ("bad data", "cannot create" ...).
     Status(Fault kind) : kind_(kind) {}  // NOLINT: a bare kind reads as its status
-    Status(Fault kind, std::string what) : kind_(kind), what_(std::move(what)) {}
+    Status(Fault kind, std::string what);
+    // A success is passed along with every entry, so only a fault carries its details.
+    Status(const Status& other) : kind_(other.kind_) {
+        if (other.detail_) copyDetail(*other.detail_);
+    }
+    Status& operator=(const Status& other);
+    Status(Status&&) noexcept = default;
+    Status& operator=(Status&&) noexcept = default;
+    ~Status() = default;
 
     bool ok() const { return kind_ == Fault::None; }
     Fault kind() const { return kind_; }
@@ -40,20 +49,30 @@ public:
     // The archive offset where it applies: `place` is what lies there ("header", "data").
     // The first place given stays: it is the innermost.
     Status& at(const char* place, std::uint64_t offset);
-    // The entry it applies to; the first one given stays.
-    Status& in(const std::string& entry);
+    // The entry it applies to; the first one given stays. A success names none.
+    Status& in(const std::string& entry) {
+        if (!ok()) nameEntry(entry);
+        return *this;
+    }
 
-    const std::string& entry() const { return entry_; }
-    std::optional<std::uint64_t> offset() const { return offset_; }
+    const std::string& entry() const;
+    std::optional<std::uint64_t> offset() const;
     // "a.txt: data at offset 1234: bad Huffman table"; "" when ok.
     std::string message() const;
 
 private:
+    struct Detail {
+        std::string what;
+        const char* place = nullptr;
+        std::optional<std::uint64_t> offset;
+        std::string entry;
+    };
+    Detail& detail();
+    void copyDetail(const Detail& from);
+    void nameEntry(const std::string& entry);
+
     Fault kind_ = Fault::None;
-    std::string what_;
-    const char* place_ = nullptr;
-    std::optional<std::uint64_t> offset_;
-    std::string entry_;
+    std::unique_ptr<Detail> detail_;
 };
 
 // The kind's own words.

@@ -89,7 +89,10 @@ Handle* handleOf(HANDLE h) { return static_cast<Handle*>(h); }
 // Keeps the status's message on the handle and gives its code.
 int answer(Handle& h, const Status& status) {
     try {
-        h.lastMessage = status.message();
+        if (status.ok())
+            h.lastMessage.clear();
+        else
+            h.lastMessage = status.message();
     } catch (...) {
         h.lastMessage.clear();
     }
