@@ -22,26 +22,26 @@ void TForm1::Button1Click(vcl::TObject*) {
 
 void TForm1::Button2Click(vcl::TObject*) {
     // The status label can only be clicked during a run; a second run is not started inside it.
-    if (running_) return;
+    if (FRunning) return;
     RAR->ArchiveName = kTestArchive;
     RAR->TargetDir = kTestTarget;
-    running_ = true;
+    FRunning = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
-    } done{running_};
+    } done{FRunning};
     RAR->Extract();
 }
 
 void TForm1::Button3Click(vcl::TObject*) {
     const bool ok = RAR->Test();
-    vcl::MessageDlg(ok ? "Archive is OK" : "Archive is corrupted", vcl::TMsgDlgType::mtInformation, vcl::mbOK);
+    vcl::MessageDlg(ok ? "Archive is OK" : "Archive is corrupted", vcl::mtInformation, vcl::mbOK);
 }
 
 void TForm1::StopBClick(vcl::TObject*) { RAR->Stop = true; }
 
 void TForm1::PicInstall1Click(vcl::TObject*) {
-    if (running_) return;
+    if (FRunning) return;
     if (!AimAtLastArchive()) return;
     DirectoryListBox1->Hide();
     DriveComboBox1->Hide();

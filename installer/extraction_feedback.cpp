@@ -19,14 +19,14 @@ void PumpMessages() {
 
 }  // namespace
 
-void TForm1::SetProgress(std::int64_t position) { ProgressBar->SetPosition(ScaledProgress(position, entrySize_)); }
+void TForm1::SetProgress(std::int64_t position) { ProgressBar->SetPosition(ScaledProgress(position, FEntrySize)); }
 
 void TForm1::RARExtracting(vcl::TObject*, const RARHeaderData& eFile) {
     label1->SetCaption(rararc::EntryName(eFile));
-    entrySize_ = UnpackedSize(eFile);
+    FEntrySize = UnpackedSize(eFile);
     ProgressBar->SetMin(0);
     ProgressBar->SetPosition(0);
-    ProgressBar->SetMax(ScaledProgress(entrySize_, entrySize_));
+    ProgressBar->SetMax(ScaledProgress(FEntrySize, FEntrySize));
     PumpMessages();
 }
 
@@ -41,22 +41,22 @@ void TForm1::RARExtract(vcl::TObject*, const RARHeaderData&, bool) {}
 int TForm1::VolumeChange(vcl::TObject*, char* ArcName, int Mode) {
     if (Mode != RAR_VOL_ASK) return 1;
     // OK looks for the volume again; Cancel gives up on it, which ends the run.
-    int answer = vcl::MessageDlg("Insert disk with " + std::string(ArcName), vcl::TMsgDlgType::mtInformation,
+    int answer = vcl::MessageDlg("Insert disk with " + std::string(ArcName), vcl::mtInformation,
                                  vcl::mbOK | vcl::mbCancel);
     return answer == vcl::mrOk ? 1 : -1;
 }
 
 void TForm1::RARComment(vcl::TObject*, const rararc::TComment&) {
-    vcl::MessageDlg("Comment present", vcl::TMsgDlgType::mtInformation, vcl::mbOK);
+    vcl::MessageDlg("Comment present", vcl::mtInformation, vcl::mbOK);
 }
 
 void TForm1::RARError(vcl::TObject*, int Error) {
-    vcl::MessageDlg(rararc::TRAR::GetErrorText(Error), vcl::TMsgDlgType::mtError, vcl::mbOK);
+    vcl::MessageDlg(rararc::TRAR::GetErrorText(Error), vcl::mtError, vcl::mbOK);
 }
 
 void TForm1::RARReqPassword(vcl::TObject*, const RARHeaderData& eFile, std::string& Password) {
     vcl::MessageDlg("Password required by " + rararc::EntryName(eFile),
-                    vcl::TMsgDlgType::mtInformation, vcl::mbOK);
+                    vcl::mtInformation, vcl::mbOK);
     Password = ArchivePassword();
 }
 

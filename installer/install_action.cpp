@@ -37,7 +37,7 @@ void TForm1::RunExtraction(bool showHeaderAfter) {
         TForm1& form;
         bool showHeader;
         ~BackToIdle() {
-            form.running_ = false;
+            form.FRunning = false;
             form.ProgressBar->Hide();
             form.label1->Hide();
             if (showHeader) form.Header->Show();
@@ -45,7 +45,7 @@ void TForm1::RunExtraction(bool showHeaderAfter) {
     } idle{*this, showHeaderAfter};
     ProgressBar->Show();
     label1->Show();
-    running_ = true;
+    FRunning = true;
     RAR->Extract();
 }
 
@@ -59,7 +59,7 @@ bool TForm1::AimAtLastArchive() {
 }
 
 void TForm1::ccGraphicButton1Click(vcl::TObject*) {
-    if (running_) return;
+    if (FRunning) return;
     ccGraphicButton1->SetCurrentButton(frames::Pressed);  // INSTALL gives no beep
     if (!AimAtLastArchive()) return;
     Header->Hide();

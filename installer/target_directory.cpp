@@ -8,7 +8,7 @@
 
 void TForm1::MakeDirectory() {
     if (!vcl::CreateDir(Edit1->Text()))
-        vcl::MessageDlg("Cannot create directory", vcl::TMsgDlgType::mtWarning, vcl::mbOK);
+        vcl::MessageDlg("Cannot create directory", vcl::mtWarning, vcl::mbOK);
     DirectoryListBox1->Update();
 }
 

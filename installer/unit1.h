@@ -95,7 +95,7 @@ public:
     void PicExit1Click(vcl::TObject* Sender);
 
     // True while an extraction started by INSTALL, PicInstall1Click or Button2Click is in progress.
-    bool Running() const { return running_; }
+    bool Running() const { return FRunning; }
 
 private:
     // The archive search of INSTALL: the last "*.rar" of the current directory, or "".
@@ -110,8 +110,8 @@ private:
     // Sets the bar for the current entry, scaled into the bar's range when it is 2 GiB or more.
     void SetProgress(std::int64_t position);
 
-    bool running_ = false;
-    std::int64_t entrySize_ = 0;
+    bool FRunning = false;
+    std::int64_t FEntrySize = 0;
 };
 
 extern TForm1* Form1;

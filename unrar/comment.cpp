@@ -53,7 +53,7 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
     if (method == 0x30) {
         decoder = std::make_unique<StoredDecoder>();
     } else {
-        decoder = makeDecoder(decoderVersion(unpackVersion, method));
+        decoder = makeDecoder(decoderFamily(unpackVersion, method));
     }
     if (!decoder) {
         r.status = Status(Fault::UnknownFormat, "unknown comment packing");

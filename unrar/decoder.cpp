@@ -5,28 +5,40 @@
 
 namespace unrar {
 
-int decoderVersion(int unpackVersion, int method) {
-    if (method < 0x31 || method > 0x35) return 0;
-    if (unpackVersion == 26) return 20;
-    if (unpackVersion == 70) return 50;
-    return unpackVersion;
+DecoderFamily decoderFamily(int unpackVersion, int method) {
+    if (method < 0x31 || method > 0x35) return DecoderFamily::None;
+    switch (unpackVersion) {
+        case 15:
+            return DecoderFamily::Rar15;
+        case 20:
+        case 26:
+            return DecoderFamily::Rar20;
+        case 29:
+            return DecoderFamily::Rar29;
+        case 50:
+        case 70:
+            return DecoderFamily::Rar50;
+        default:
+            return DecoderFamily::None;
+    }
 }
 
 int algorithmVersion(int unpackVersion) { return unpackVersion == 70 ? 1 : 0; }
 
-std::unique_ptr<Decoder> makeDecoder(int decoderVersion) {
-    switch (decoderVersion) {
-        case 15:
+std::unique_ptr<Decoder> makeDecoder(DecoderFamily family) {
+    switch (family) {
+        case DecoderFamily::Rar15:
             return makeRar15Decoder();
-        case 20:
+        case DecoderFamily::Rar20:
             return makeRar20Decoder();
-        case 29:
+        case DecoderFamily::Rar29:
             return makeRar29Decoder();
-        case 50:
+        case DecoderFamily::Rar50:
             return makeRar50Decoder();
-        default:
-            return nullptr;
+        case DecoderFamily::None:
+            break;
     }
+    return nullptr;
 }
 
 int decoderThreads() {

@@ -93,14 +93,22 @@ private:
     const char* fault_ = nullptr;
 };
 
-// The decoder a packed entry needs, by its unpack version and method: 15 (RAR 1.5), 20 (RAR 2.0
-// and 2.6 share it), 29 (RAR 3.x and 4.x), 50 (RAR 5.0 and 7.0, engine versions 50 and 70); 0 when
-// the method is not one of the packing methods 0x31-0x35.
-int decoderVersion(int unpackVersion, int method);
+// The decompressors. A solid run that mixes versions of one family (2.0 and 2.6, 5.0 and 7.0)
+// keeps one decoder, and so its state.
+enum class DecoderFamily {
+    None,   // not one of the packing methods 0x31-0x35, or a version no decoder knows
+    Rar15,  // RAR 1.5
+    Rar20,  // RAR 2.0 and 2.6
+    Rar29,  // RAR 3.x and 4.x
+    Rar50,  // RAR 5.0 and 7.0 (engine versions 50 and 70)
+};
+
+// The family a packed entry needs, by its unpack version and method.
+DecoderFamily decoderFamily(int unpackVersion, int method);
 // RAR 5's algorithm version as the decoder's parameters carry it: 1 for engine version 70.
 int algorithmVersion(int unpackVersion);
-// Null for a decoder version that no decoder knows.
-std::unique_ptr<Decoder> makeDecoder(int decoderVersion);
+// Null for DecoderFamily::None.
+std::unique_ptr<Decoder> makeDecoder(DecoderFamily family);
 
 // The threads a decoder may use for one entry: ZANDRI_UNRAR_THREADS when it holds a number of 1
 // or more, else 2 on a machine with more than one core and 1 on a single core.

@@ -11,7 +11,8 @@
 namespace unrar {
 
 // Host systems as the C API reports them (the RAR 1.5-4 numbering; RAR 5.0 maps onto it).
-enum HostOs : unsigned { HostMsDos = 0, HostOs2 = 1, HostWin32 = 2, HostUnix = 3, HostMacOs = 4, HostBeOs = 5 };
+// The header's value is kept as it is, known or not.
+constexpr unsigned kHostMsDos = 0, kHostOs2 = 1, kHostWin32 = 2, kHostUnix = 3, kHostMacOs = 4, kHostBeOs = 5;
 
 struct EntryTime {
     bool present = false;
@@ -40,7 +41,7 @@ struct Entry {
     std::uint64_t packSize = 0;  // bytes of packed data in this volume
     std::uint64_t unpackedSize = 0;
     bool unpackedSizeUnknown = false;
-    unsigned hostOs = HostMsDos;
+    unsigned hostOs = kHostMsDos;
     std::uint32_t attributes = 0;  // st_mode bits for Unix hosts, DOS attributes otherwise
     std::uint32_t dosTime = 0;
     EntryTime mtime, ctime, atime;
@@ -64,7 +65,7 @@ struct Entry {
     bool stored() const { return method == 0x30; }
     // The most unpacked bytes the entry may give.
     std::uint64_t sizeLimit() const { return unpackedSizeUnknown ? UINT64_MAX : unpackedSize; }
-    bool unixMode() const { return hostOs == HostUnix; }
+    bool unixMode() const { return hostOs == kHostUnix; }
 };
 
 }  // namespace unrar

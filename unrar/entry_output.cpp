@@ -6,9 +6,9 @@
 
 namespace unrar {
 
-EntryOutput::EntryOutput(int fd, DataSink* sink, bool crc, bool hash, std::uint64_t limit)
-    : fd_(fd), sink_(sink), wantCrc_(crc), limit_(limit) {
-    if (hash) blake_.emplace();
+EntryOutput::EntryOutput(const OutputOptions& o)
+    : fd_(o.fd), sink_(o.sink), wantCrc_(o.crc), limit_(o.limit), capture_(o.capture), side_(o.side) {
+    if (o.hash) blake_.emplace();
 }
 
 void EntryOutput::sum(const std::uint8_t* data, std::size_t n) {

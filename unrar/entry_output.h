@@ -16,21 +16,27 @@
 
 namespace unrar {
 
+// Where an entry's bytes go and what is summed of them.
+struct OutputOptions {
+    int fd = -1;                       // the file written; -1: none
+    DataSink* sink = nullptr;          // the caller's hook for the bytes
+    bool crc = false;                  // CRC-32 of the bytes
+    bool hash = false;                 // BLAKE2sp of the bytes
+    std::uint64_t limit = UINT64_MAX;  // bytes the entry may produce (more is bad data)
+    std::string* capture = nullptr;    // a copy of the bytes as well (a link's target)
+    SideThread* side = nullptr;        // sums large pieces here while they are written to the file
+};
+
 class EntryOutput : public UnpackedOutput {
 public:
     static constexpr std::size_t kMinBlock = 64 << 10;
     static constexpr std::size_t kMaxBlock = 4 << 20;
 
-    // fd < 0: nothing is written. limit: bytes the entry may produce (more is bad data).
-    EntryOutput(int fd, DataSink* sink, bool crc, bool hash, std::uint64_t limit);
+    explicit EntryOutput(const OutputOptions& options);
 
     bool write(const std::uint8_t* data, std::size_t n) override;
     // Delivers what is still pending; false when that fails.
     bool finish();
-    // Keeps a copy of the bytes as well (a link's target; bounded by the limit).
-    void captureInto(std::string* copy) { capture_ = copy; }
-    // Checksums large pieces on `side` while they are being written to the file.
-    void sumBeside(SideThread* side) { side_ = side; }
 
     std::uint32_t crc() const { return crc_; }
     std::array<std::uint8_t, 32> hash();

@@ -111,7 +111,7 @@ void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, 
     e.unpackedSize = unp;
     const std::uint8_t* name = r.bytes(nameSize);
     if (!name) return;
-    bool oemHost = e.hostOs == HostMsDos || e.hostOs == HostOs2 || e.hostOs == HostWin32;
+    bool oemHost = e.hostOs == kHostMsDos || e.hostOs == kHostOs2 || e.hostOs == kHostWin32;
     std::string text;
     if (type == kFileHead && (flags & kUnicode))
         text = decodeUnicodeNameField(name, nameSize);

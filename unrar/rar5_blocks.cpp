@@ -126,7 +126,7 @@ bool parseFile(ByteReader& r, Entry& e) {
     e.name = legacyNameToUtf8(name, false);
     e.directory = fileFlags & 1;
     e.unpackedSizeUnknown = fileFlags & 8;
-    e.hostOs = host == 0 ? HostWin32 : host == 1 ? HostUnix : static_cast<unsigned>(host + 100);
+    e.hostOs = host == 0 ? kHostWin32 : host == 1 ? kHostUnix : static_cast<unsigned>(host + 100);
     unsigned algo = static_cast<unsigned>(info & 0x3F);
     e.solid = info & 0x40;
     e.method = 0x30 + static_cast<int>((info >> 7) & 7);

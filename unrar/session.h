@@ -1,9 +1,9 @@
 // One archive session: the volumes, the current entry, the decoders (kept across the entries of a
-// solid archive), the password and what the caller hooked in. No state outside it.
+// solid archive), the password and what the caller hooked in. No state outside it. The session
+// sequences the headers and entries; reading an entry, decoding it and making it on disk are the
+// jobs of EntryInput, DecoderSet and OutputPolicy.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include "archive_block.h"
@@ -11,11 +11,11 @@
 #include "comment.h"
 #include "crypt/key_cache.h"
 #include "crypt/secret.h"
-#include "decoder.h"
+#include "decoder_set.h"
+#include "entry_input.h"
 #include "output_place.h"
 #include "side_thread.h"
 #include "status.h"
-#include "stored_decoder.h"
 #include "volume_set.h"
 
 namespace unrar {
@@ -61,23 +61,14 @@ public:
     void setPassword(const char* password);
 
 private:
-    class PackedParts;
-
     CommentResult readEntryComment(CommentBuffer buffer);
     void describeArchive(CommentBuffer comment, ArchiveFacts& facts);
     // False when the open volume has no comment.
     bool readArchiveComment(CommentBuffer buffer, CommentResult& result);
-    Status skipParts();
     // Skips the current entry, decoding it when a solid archive's later entries need its state.
     Status skipEntry();
     // Decodes the current entry into out and moves past its remaining parts; the first error wins.
     Status decodeRest(EntryOutput& out);
-    Status continuePart();
-    std::size_t readPacked(std::uint8_t* dst, std::size_t n);
-    std::uint64_t readableAhead() const;
-    Decoder* decoderFor(const Entry& entry, Status& error);
-    Status decode(const Entry& entry, EntryOutput& out);
-    Status verify(EntryOutput& out);
     bool decodesWhenSkipped(const Entry& entry);
     Status extractOrTest(bool extract, const char* destPath, const char* destName);
 
@@ -89,20 +80,15 @@ private:
     Status stickyEnd_;  // once set, every later header read answers it
     bool headersRead_ = false;
 
-    // The current entry: its first header, and the part of its data being read.
+    // The current entry: its first header, and its data as it is read.
     Block current_;
     bool haveEntry_ = false;
     bool entryDone_ = false;
-    Entry part_;
-    std::uint64_t partPos_ = 0;
-    std::uint64_t partLeft_ = 0;
-    Status inputError_;
-    std::unique_ptr<EntryDecryptor> decryptor_;
+    EntryInput input_{volumes_, password_, keys_};
 
     OutputShared output_;
     SideThread side_;  // checksums beside the writing of large files
-    StoredDecoder stored_;
-    std::map<int, std::unique_ptr<Decoder>> decoders_;
+    DecoderSet decoders_;
 };
 
 }  // namespace unrar

@@ -22,7 +22,8 @@ public:
     void wait();
 
 private:
-    enum State : int { kIdle, kPosted, kTaken, kStopping };
+    // States of state_, an int for the atomic wait.
+    static constexpr int kIdle = 0, kPosted = 1, kTaken = 2, kStopping = 3;
     void run();
 
     std::function<void()> job_;

@@ -14,7 +14,7 @@ namespace vcl {
 namespace {
 
 struct Token {
-    enum Kind { End, Name, Number, Text, Symbol } kind = End;
+    enum class Kind { End, Name, Number, Text, Symbol } kind = Kind::End;
     std::string text;
     std::int64_t number = 0;
     int line = 0;
@@ -35,18 +35,18 @@ public:
         if (pos_ >= src_.size()) return t;
         const char c = src_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            t.kind = Token::Name;
+            t.kind = Token::Kind::Name;
             while (pos_ < src_.size() && (std::isalnum(static_cast<unsigned char>(src_[pos_])) || src_[pos_] == '_' ||
                                           src_[pos_] == '.'))
                 t.text += src_[pos_++];
         } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '$') {
-            t.kind = Token::Number;
+            t.kind = Token::Kind::Number;
             t.number = ReadNumber(t.line);
         } else if (c == '\'') {
-            t.kind = Token::Text;
+            t.kind = Token::Kind::Text;
             t.text = ReadString(t.line);
         } else if (std::string("=:[](),").find(c) != std::string::npos) {
-            t.kind = Token::Symbol;
+            t.kind = Token::Kind::Symbol;
             t.text = std::string(1, c);
             ++pos_;
         } else {
@@ -135,16 +135,16 @@ public:
 
     void Read() {
         ExpectName("object");
-        const Token name = Take(Token::Name, "a window name");
+        const Token name = Take(Token::Kind::Name, "a window name");
         Expect(":");
-        const Token cls = Take(Token::Name, "a class name");
+        const Token cls = Take(Token::Kind::Name, "a class name");
         const TClassInfo* info = FindClass(cls.text);
         // The window's own class need not be registered: it is read as a form.
         if (!info || info->create) info = FindClass("TForm");
         form_.Name = name.text;
         StartLoading(form_);
         ReadBody(form_, *info, &form_);
-        if (tok_.kind != Token::End) Fail(tok_.line, "text after the window's end");
+        if (tok_.kind != Token::Kind::End) Fail(tok_.line, "text after the window's end");
         for (auto& l : afterLoad_) Apply(l.line, [&] { (*l.set)(*l.component, l.value); });
         Apply(name.line, [&] { form_.BindFields(); });
         // The window first, then its controls in the order they were made, so that a font that
@@ -178,8 +178,8 @@ private:
     }
 
     void Advance() { tok_ = lexer_.Next(); }
-    bool IsName(const char* text) const { return tok_.kind == Token::Name && tok_.text == text; }
-    bool IsSymbol(const char* text) const { return tok_.kind == Token::Symbol && tok_.text == text; }
+    bool IsName(const char* text) const { return tok_.kind == Token::Kind::Name && tok_.text == text; }
+    bool IsSymbol(const char* text) const { return tok_.kind == Token::Kind::Symbol && tok_.text == text; }
     Token Take(Token::Kind kind, const char* what) {
         if (tok_.kind != kind) Fail(tok_.line, std::string("expected ") + what);
         Token t = tok_;
@@ -197,12 +197,12 @@ private:
 
     void ReadBody(TComponent& component, const TClassInfo& info, TWinControl* container) {
         while (!IsName("end")) {
-            if (tok_.kind == Token::End) Fail(tok_.line, "missing 'end' of " + component.Name);
+            if (tok_.kind == Token::Kind::End) Fail(tok_.line, "missing 'end' of " + component.Name);
             if (IsName("object")) {
                 ReadChild(container);
                 continue;
             }
-            const Token property = Take(Token::Name, "a property name");
+            const Token property = Take(Token::Kind::Name, "a property name");
             Expect("=");
             const int line = property.line;
             TPropertyValue value = ReadValue();
@@ -223,9 +223,9 @@ private:
 
     void ReadChild(TWinControl* container) {
         Advance();
-        const Token name = Take(Token::Name, "a component name");
+        const Token name = Take(Token::Kind::Name, "a component name");
         Expect(":");
-        const Token cls = Take(Token::Name, "a class name");
+        const Token cls = Take(Token::Kind::Name, "a class name");
         const TClassInfo* info = FindClass(cls.text);
         if (!info) Fail(cls.line, "unknown class '" + cls.text + "'");
         if (!info->create) Fail(cls.line, "class '" + cls.text + "' cannot be created");
@@ -244,30 +244,30 @@ private:
         TPropertyValue v;
         v.baseDir = baseDir_;
         v.root = &form_;
-        if (tok_.kind == Token::Number) {
-            v.kind = TPropertyValue::Integer;
+        if (tok_.kind == Token::Kind::Number) {
+            v.kind = TPropertyValue::Kind::Integer;
             v.integer = tok_.number;
             Advance();
-        } else if (tok_.kind == Token::Text) {
-            v.kind = TPropertyValue::String;
+        } else if (tok_.kind == Token::Kind::Text) {
+            v.kind = TPropertyValue::Kind::String;
             v.text = tok_.text;
             Advance();
-        } else if (tok_.kind == Token::Name) {
-            v.kind = TPropertyValue::Identifier;
+        } else if (tok_.kind == Token::Kind::Name) {
+            v.kind = TPropertyValue::Kind::Identifier;
             v.text = tok_.text;
             Advance();
         } else if (IsSymbol("[")) {
-            v.kind = TPropertyValue::Set;
+            v.kind = TPropertyValue::Kind::Set;
             Advance();
             while (!IsSymbol("]")) {
-                v.items.push_back(Take(Token::Name, "a set member").text);
+                v.items.push_back(Take(Token::Kind::Name, "a set member").text);
                 if (!IsSymbol("]")) Expect(",");
             }
             Advance();
         } else if (IsSymbol("(")) {
-            v.kind = TPropertyValue::List;
+            v.kind = TPropertyValue::Kind::List;
             Advance();
-            while (!IsSymbol(")")) v.items.push_back(Take(Token::Text, "a string in the list").text);
+            while (!IsSymbol(")")) v.items.push_back(Take(Token::Kind::Text, "a string in the list").text);
             Advance();
         } else {
             Fail(tok_.line, "expected a value");
@@ -277,7 +277,7 @@ private:
 
     void Bind(TComponent& component, const TEventBinder& binder, const std::string& className,
               const std::string& event, const TPropertyValue& value, int line) {
-        if (value.kind != TPropertyValue::Identifier) Fail(line, event + " needs a handler name");
+        if (value.kind != TPropertyValue::Kind::Identifier) Fail(line, event + " needs a handler name");
         const std::any* handler = form_.Handlers().Find(value.text);
         if (!handler) Fail(line, "no handler '" + value.text + "' in " + form_.Name);
         if (!binder(component, *handler))

@@ -40,23 +40,23 @@ int ModalResultOf(TMsgDlgBtn button) {
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/) {
     DialogRequest r;
     switch (type) {
-        case TMsgDlgType::mtWarning:
+        case mtWarning:
             r.Icon = TDialogIcon::Warning;
             r.Caption = "Warning";
             break;
-        case TMsgDlgType::mtError:
+        case mtError:
             r.Icon = TDialogIcon::Stop;
             r.Caption = "Error";
             break;
-        case TMsgDlgType::mtInformation:
+        case mtInformation:
             r.Icon = TDialogIcon::Information;
             r.Caption = "Information";
             break;
-        case TMsgDlgType::mtConfirmation:
+        case mtConfirmation:
             r.Icon = TDialogIcon::Question;
             r.Caption = "Confirm";
             break;
-        case TMsgDlgType::mtCustom:
+        case mtCustom:
             r.Caption = ApplicationTitle();
             break;
     }

@@ -56,7 +56,7 @@ void RegisterControl() {
         f.Style = 0;
         for (const std::string& item : v.Items()) {
             TPropertyValue one;
-            one.kind = TPropertyValue::Identifier;
+            one.kind = TPropertyValue::Kind::Identifier;
             one.text = item;
             f.Style |= one.Enum(names);
         }

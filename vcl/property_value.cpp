@@ -12,10 +12,10 @@ namespace {
 
 const char* KindName(TPropertyValue::Kind kind) {
     switch (kind) {
-    case TPropertyValue::Integer: return "a number";
-    case TPropertyValue::String: return "a string";
-    case TPropertyValue::Identifier: return "a name";
-    case TPropertyValue::Set: return "a set";
+    case TPropertyValue::Kind::Integer: return "a number";
+    case TPropertyValue::Kind::String: return "a string";
+    case TPropertyValue::Kind::Identifier: return "a name";
+    case TPropertyValue::Kind::Set: return "a set";
     default: return "a list";
     }
 }
@@ -27,19 +27,19 @@ void Expect(const TPropertyValue& v, TPropertyValue::Kind kind) {
 }  // namespace
 
 int TPropertyValue::Int() const {
-    Expect(*this, Integer);
+    Expect(*this, Kind::Integer);
     if (integer < std::numeric_limits<int>::min() || integer > std::numeric_limits<int>::max())
         throw Exception("number out of range");
     return static_cast<int>(integer);
 }
 
 const std::string& TPropertyValue::Str() const {
-    Expect(*this, String);
+    Expect(*this, Kind::String);
     return text;
 }
 
 const std::string& TPropertyValue::Ident() const {
-    Expect(*this, Identifier);
+    Expect(*this, Kind::Identifier);
     return text;
 }
 
@@ -49,14 +49,14 @@ bool TPropertyValue::Bool() const {
 }
 
 TColor TPropertyValue::Color() const {
-    if (kind == Integer) return static_cast<TColor>(integer);
+    if (kind == Kind::Integer) return static_cast<TColor>(integer);
     TColor color;
     if (!ColorFromIdent(Ident(), color)) UnknownIdent();
     return color;
 }
 
 const std::vector<std::string>& TPropertyValue::Items() const {
-    if (kind != Set) Expect(*this, List);
+    if (kind != Kind::Set) Expect(*this, Kind::List);
     return items;
 }
 

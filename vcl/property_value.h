@@ -15,8 +15,8 @@ namespace vcl {
 class TComponent;
 
 struct TPropertyValue {
-    enum Kind { Integer, String, Identifier, Set, List };
-    Kind kind = Integer;
+    enum class Kind { Integer, String, Identifier, Set, List };
+    Kind kind = Kind::Integer;
     std::int64_t integer = 0;
     std::string text;                // a string's text or an identifier
     std::vector<std::string> items;  // a set's identifiers or a list's strings

@@ -1,7 +1,7 @@
 // The input of the decoder harness: a head of kHeadSize bytes that chooses the decoder and the
 // entries' parameters, then the packed bytes of one entry, or of two that form a solid run.
 //
-//   0      decoder: 15, 20, 29 or 50, by the byte's value modulo 4
+//   0      decoder: RAR 1.5, 2.0, 2.9 or 5.0, by the byte's value modulo 4 (kDecoders)
 //   1      bit 0: the RAR 7 variant of the 5.0 format; bit 1: a second, solid entry follows;
 //          bit 2: the first entry's size is unknown (its stream ends it)
 //   2      dictionary: 2^(16 + value modulo 7) bytes, 64 KiB to 4 MiB
@@ -17,13 +17,18 @@
 #include <cstdint>
 #include <string>
 
+#include "decoder.h"
+
 namespace fuzz {
 
 struct DecoderInput {
     static constexpr std::size_t kHeadSize = 12;
-    static constexpr std::array<int, 4> kDecoders = {15, 20, 29, 50};
+    // Saved inputs hold these positions: the order stays.
+    static constexpr std::array<unrar::DecoderFamily, 4> kDecoders = {
+        unrar::DecoderFamily::Rar15, unrar::DecoderFamily::Rar20, unrar::DecoderFamily::Rar29,
+        unrar::DecoderFamily::Rar50};
 
-    int decoder = 15;
+    unrar::DecoderFamily decoder = unrar::DecoderFamily::Rar15;
     int algorithmVersion = 0;
     bool sizeUnknown = false;
     std::uint64_t dictionarySize = 1 << 16;

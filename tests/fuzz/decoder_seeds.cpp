@@ -31,15 +31,16 @@ void writeSeed(const fs::path& dir, const std::string& bytes) {
 
 void seedsOf(const fs::path& archive, const fs::path& out) {
     unrar::VolumeSet volumes;
-    if (volumes.openFirst(archive.string()) != ERAR_SUCCESS) return;
+    if (!volumes.openFirst(archive.string()).ok()) return;
     std::string before;
     fuzz::DecoderInput beforeIn;
     unrar::Block b;
-    while (volumes.nextBlock(b) == ERAR_SUCCESS && b.kind != unrar::BlockKind::End) {
+    while (volumes.nextBlock(b).ok() && b.kind != unrar::BlockKind::End) {
         if (b.kind != unrar::BlockKind::File) continue;
         const unrar::Entry& e = b.entry;
-        int decoder = unrar::decoderVersion(e.unpackVersion, e.method);
-        if (e.encrypted || e.splitBefore || e.splitAfter || decoder == 0 || b.dataSize > kMaxPacked) {
+        unrar::DecoderFamily decoder = unrar::decoderFamily(e.unpackVersion, e.method);
+        if (e.encrypted || e.splitBefore || e.splitAfter || decoder == unrar::DecoderFamily::None ||
+            b.dataSize > kMaxPacked) {
             before.clear();
             continue;
         }

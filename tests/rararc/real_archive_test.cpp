@@ -6,7 +6,7 @@
 
 #include "rar_writer.h"
 #include "rararc.h"
-#include "recorder.h"
+#include "event_recorder.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ protected:
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
     Lines log;
-    Recorder recorder{rar, log};
+    EventRecorder recorder{rar, log};
 };
 
 TEST_P(RealArchive, ExtractsSelectedEntriesCaseBlind) {
@@ -69,7 +69,7 @@ TEST_P(FileNotCreated, ReportsCreateErrorAndGoesOn) {
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
     Lines log;
-    Recorder recorder(rar, log);
+    EventRecorder recorder(rar, log);
     rar.OnProcessData = nullptr;
     if (blocked.directoryInTheWay) fs::create_directories(dir / ("out/" + blocked.name + "/keep"));
     rar.ArchiveName = rartest::writeArchive(
@@ -184,7 +184,7 @@ TEST(RealArchiveList, ArchiveCommentThenEntryComment) {
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
     Lines log;
-    Recorder recorder(rar, log);
+    EventRecorder recorder(rar, log);
     rar.ArchiveName = rartest::writeArchive(dir / "t.rar", {.format = Format::Rar4,
                                                             .entries = {{.name = "a", .data = "1"},
                                                                         {.name = "b", .data = "2", .comment = "note"},

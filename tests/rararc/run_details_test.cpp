@@ -6,7 +6,7 @@
 
 #include "fake_unrar.h"
 #include "rararc.h"
-#include "recorder.h"
+#include "event_recorder.h"
 
 using fake::Archive;
 using fake::DataBlock;
@@ -31,7 +31,7 @@ TEST_F(Run, PasswordKeptAcrossEntriesAndEmptyAnswerSetsNone) {
                               {.name = "plain"},
                               {.name = "b", .flags = RHDF_ENCRYPTED},
                               {.name = "c", .flags = RHDF_ENCRYPTED}}}});
-    Recorder recorder(rar, fake::Log());
+    EventRecorder recorder(rar, fake::Log());
     recorder.passwords = {"", "secret"};  // the third ask keeps the text as it is
     rar.OnExtracting = nullptr;
     rar.OnExtract = nullptr;
@@ -59,7 +59,7 @@ TEST_F(Run, EncryptedEntryWithoutPasswordHandlerIsProcessed) {
 }
 
 TEST_F(Run, PasswordTextStartsEmptyInEachRun) {
-    Recorder recorder(rar, fake::Log());
+    EventRecorder recorder(rar, fake::Log());
     rar.ArchiveName = "a.rar";
     recorder.passwords = {"first"};
     fake::Reset({{.headers = {{.name = "a", .flags = RHDF_ENCRYPTED}}}, {.headers = {{.name = "a", .flags = RHDF_ENCRYPTED}}}});
@@ -83,7 +83,7 @@ class StopBeforeRun : public Run, public testing::WithParamInterface<StopCase> {
 
 TEST_P(StopBeforeRun, ReadsFirstHeaderThenCloses) {
     fake::Reset({{.headers = {{.name = "a"}, {.name = "b"}}}});
-    Recorder recorder(rar, fake::Log());
+    EventRecorder recorder(rar, fake::Log());
     rar.OnVolumeChange = nullptr;
     rar.OnProcessData = nullptr;
     rar.ArchiveName = "a.rar";
@@ -133,7 +133,7 @@ TEST_F(Run, PositionCountsBlocksOfEachEntry) {
     fake::Reset({{.headers = {{.name = "a"}, {.name = "b"}},
                   .processes = {{.callbacks = {DataBlock(100), DataBlock(100), DataBlock(50)}},
                                 {.callbacks = {DataBlock(30), DataBlock(5)}}}}});
-    Recorder recorder(rar, fake::Log());
+    EventRecorder recorder(rar, fake::Log());
     rar.OnExtracting = nullptr;
     rar.OnExtract = nullptr;
     rar.OnVolumeChange = nullptr;

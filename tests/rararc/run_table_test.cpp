@@ -3,7 +3,7 @@
 
 #include "fake_unrar.h"
 #include "rararc.h"
-#include "recorder.h"
+#include "event_recorder.h"
 
 using fake::Archive;
 using fake::DataBlock;
@@ -184,7 +184,7 @@ TEST_P(RunTable, CallsAndEventsInOrder) {
     fake::Reset({c.archive});
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
-    Recorder recorder(rar, fake::Log());
+    EventRecorder recorder(rar, fake::Log());
     recorder.passwords.assign(c.passwords.begin(), c.passwords.end());
     rar.ArchiveName = c.archiveName;
     rar.TargetDir = "/dst";

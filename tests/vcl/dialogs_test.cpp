@@ -14,9 +14,9 @@ TEST(MessageDlg, CaptionIconAndButtonsFollowTheType) {
         vcl::TMsgDlgType type;
         const char* caption;
         vcl::TDialogIcon icon;
-    } cases[] = {{vcl::TMsgDlgType::mtInformation, "Information", vcl::TDialogIcon::Information},
-                 {vcl::TMsgDlgType::mtWarning, "Warning", vcl::TDialogIcon::Warning},
-                 {vcl::TMsgDlgType::mtError, "Error", vcl::TDialogIcon::Stop}};
+    } cases[] = {{vcl::mtInformation, "Information", vcl::TDialogIcon::Information},
+                 {vcl::mtWarning, "Warning", vcl::TDialogIcon::Warning},
+                 {vcl::mtError, "Error", vcl::TDialogIcon::Stop}};
     for (const auto& c : cases) {
         boxes.Requests.clear();
         EXPECT_EQ(vcl::MessageDlg("Cannot create directory", c.type, vcl::mbOK), vcl::mrOk);
@@ -35,9 +35,9 @@ TEST(MessageDlg, OkCancelAnswersTheButtonTaken) {
     vcltest::RecordingPresenter boxes;
     boxes.Answers = {vcl::mrCancel, vcl::mrOk};
     EXPECT_EQ(
-        vcl::MessageDlg("Insert disk with x.r00", vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel),
+        vcl::MessageDlg("Insert disk with x.r00", vcl::mtWarning, vcl::mbOK | vcl::mbCancel),
         vcl::mrCancel);
-    EXPECT_EQ(vcl::MessageDlg("again", vcl::TMsgDlgType::mtWarning, vcl::mbOK | vcl::mbCancel), vcl::mrOk);
+    EXPECT_EQ(vcl::MessageDlg("again", vcl::mtWarning, vcl::mbOK | vcl::mbCancel), vcl::mrOk);
     ASSERT_EQ(boxes.Requests.size(), 2u);
     EXPECT_EQ(boxes.Requests[0].Buttons, unsigned{vcl::mbOK | vcl::mbCancel});
     EXPECT_EQ(boxes.Requests[0].DefaultButton, vcl::mbOK);

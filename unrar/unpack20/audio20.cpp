@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace unrar {
+namespace unrar::rar20 {
 
 std::uint8_t AudioPredictor::decode(int channel, std::uint32_t delta) {
     Channel& c = channels_[static_cast<std::size_t>(channel)];
@@ -53,4 +53,4 @@ std::uint8_t AudioPredictor::decode(int channel, std::uint32_t delta) {
     return byte;
 }
 
-}  // namespace unrar
+}  // namespace unrar::rar20

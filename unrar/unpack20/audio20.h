@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace unrar {
+namespace unrar::rar20 {
 
 class AudioPredictor {
 public:
@@ -30,4 +30,4 @@ private:
     int channelDelta_ = 0;  // the last delta of whichever channel came last
 };
 
-}  // namespace unrar
+}  // namespace unrar::rar20

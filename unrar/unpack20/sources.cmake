@@ -1,6 +1,4 @@
 target_sources(unrar PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audio20.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lzwindow.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/unpack15.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unpack20.cpp
 )

@@ -12,6 +12,7 @@
 #include "lzwindow.h"
 
 namespace unrar {
+namespace rar20 {
 namespace {
 
 constexpr int kMainSymbols = 298;     // 256 literals, repeat codes, table switch, lengths
@@ -217,7 +218,8 @@ void Rar20Decoder::readTrailingTables(BitReader& in) {
 }
 
 }  // namespace
+}  // namespace rar20
 
-std::unique_ptr<Decoder> makeRar20Decoder() { return std::make_unique<Rar20Decoder>(); }
+std::unique_ptr<Decoder> makeRar20Decoder() { return std::make_unique<rar20::Rar20Decoder>(); }
 
 }  // namespace unrar

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "stream_builder.h"
+#include "rar20_stream_builder.h"
 
 namespace unrar::test {
 namespace {

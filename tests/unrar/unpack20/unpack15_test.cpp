@@ -2,7 +2,7 @@
 // hand here; the corpus archives cover longer runs of literals.
 #include <gtest/gtest.h>
 
-#include "stream_builder.h"
+#include "rar20_stream_builder.h"
 
 namespace unrar::test {
 namespace {

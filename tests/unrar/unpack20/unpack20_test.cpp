@@ -2,7 +2,7 @@
 // solid continuation and the block sizes handed to the output.
 #include <gtest/gtest.h>
 
-#include "stream_builder.h"
+#include "rar20_stream_builder.h"
 
 namespace unrar::test {
 namespace {

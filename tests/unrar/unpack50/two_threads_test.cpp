@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "decoder.h"
-#include "stream_builder.h"
+#include "rar5_stream_builder.h"
 
 using namespace rar5test;
 using unrar::Result;

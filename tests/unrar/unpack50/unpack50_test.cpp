@@ -9,7 +9,7 @@
 
 #include "decoder.h"
 #include "rar5_stream_writer.h"
-#include "stream_builder.h"
+#include "rar5_stream_builder.h"
 
 using namespace rar5test;
 using unrar::Result;

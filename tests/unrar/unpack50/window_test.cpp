@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window.h"
+#include "unpack50/window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stream_builder.h"
+#include "rar5_stream_builder.h"
 
 #include <algorithm>
 #include <optional>

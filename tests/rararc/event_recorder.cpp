@@ -1,4 +1,4 @@
-#include "recorder.h"
+#include "event_recorder.h"
 
 #include <cstring>
 
@@ -8,12 +8,12 @@ namespace {
 std::string Flag(bool b) { return b ? "1" : "0"; }
 }  // namespace
 
-void Recorder::Note(vcl::TObject* sender, std::string what) {
+void EventRecorder::Note(vcl::TObject* sender, std::string what) {
     if (sender != &rar) what += " from another sender";
     lines.push_back(std::move(what));
 }
 
-Recorder::Recorder(rararc::TRAR& arc, std::vector<std::string>& log) : rar(arc), lines(log) {
+EventRecorder::EventRecorder(rararc::TRAR& arc, std::vector<std::string>& log) : rar(arc), lines(log) {
     rar.OnProcessData = [this](vcl::TObject* s, unsigned char*, int size, std::int64_t position) {
         Note(s, "OnProcessData(" + std::to_string(size) + "," + std::to_string(position) + ")");
         return dataAnswer;

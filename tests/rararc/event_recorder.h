@@ -8,8 +8,8 @@
 
 #include "rararc.h"
 
-struct Recorder {
-    Recorder(rararc::TRAR& arc, std::vector<std::string>& log);
+struct EventRecorder {
+    EventRecorder(rararc::TRAR& arc, std::vector<std::string>& log);
 
     rararc::TRAR& rar;
     std::vector<std::string>& lines;

@@ -10,6 +10,7 @@
 #include "lzwindow.h"
 
 namespace unrar {
+namespace rar15 {
 namespace {
 
 // A fixed prefix code: `limits` are the left-aligned ends of each code length's range (the last
@@ -398,7 +399,8 @@ void Rar15Decoder::literal(BitReader& in) {
 }
 
 }  // namespace
+}  // namespace rar15
 
-std::unique_ptr<Decoder> makeRar15Decoder() { return std::make_unique<Rar15Decoder>(); }
+std::unique_ptr<Decoder> makeRar15Decoder() { return std::make_unique<rar15::Rar15Decoder>(); }
 
 }  // namespace unrar
