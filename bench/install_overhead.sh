@@ -23,7 +23,7 @@ source "$root/scripts/lib/x11_drive.sh"
 need_archives make_stored_archives big.rar
 base=$(mktemp -d /dev/shm/zandri-install.XXXXXX)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$base"' EXIT
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$base" "$PAIRED_DATA"' EXIT
 release=$base/release
 out=$release/out
 mkdir -p "$out"
