@@ -13,11 +13,15 @@ bench_setup() {
     RARX=$(realpath "${RARX:-$BUILD/bin/rarx}")
 }
 
-# bench_work: WORK, the directory BENCH_DIR names, created.
+# bench_work: WORK, the directory BENCH_DIR names, created, and this process's own scratch
+# directory PAIRED_DATA, removed at its exit (a script that sets its own EXIT trap removes it too):
+# several benchmarks may share BENCH_DIR at once.
 bench_work() {
     WORK=${BENCH_DIR:-/dev/shm/zandri-bench}
     mkdir -p "$WORK"
     WORK=$(realpath "$WORK")
+    PAIRED_DATA=$(mktemp -d "$WORK/paired.XXXXXX")
+    trap 'rm -rf "$PAIRED_DATA"' EXIT
 }
 
 # need_archives GENERATOR FILE...: runs $BUILD/bin/GENERATOR into $WORK unless all FILEs are there.
@@ -61,7 +65,7 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 # paired TAG NAME 'COMMAND' NAME 'COMMAND' ...: RUNS rounds (default 7), each running every command
 # once in the given order (A B A B ...), so slow phases of a shared machine fall on all of them
 # alike. Before each run `prepare` runs (by default it empties the directory $OUT, which commands
-# may use; $WORK/out), then DELAY seconds pass: memory a process frees goes back to the host only
+# may use; $PAIRED_DATA/out), then DELAY seconds pass: memory a process frees goes back to the host only
 # after a second or two, and writing into memory still being handed back is several times slower,
 # so every command must start alike. Commands run through `sh -c`.
 #
@@ -72,7 +76,7 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 # Prints a Markdown table: medians of wall and CPU milliseconds, the median of the ratios within
 # each round against the first command (both runs of a round met the same load) and the largest
 # peak. Rows go to BENCH_RESULTS as "TAG|NAME|wall|cpu|x wall|x cpu|peak". The runs' figures stay
-# in $PAIRED_DATA/INDEX (below $WORK) for paired_ratio until the next call.
+# in $PAIRED_DATA/INDEX for paired_ratio until the next call.
 paired() {
     local tag=$1 round i cpu start end
     shift
@@ -87,9 +91,9 @@ paired() {
         commands+=("$2")
         shift 2
     done
-    export OUT=${OUT:-${WORK:-/dev/shm/zandri-bench}/out}
-    PAIRED_DATA=${WORK:-/dev/shm/zandri-bench}/paired-data
-    rm -rf "$PAIRED_DATA" && mkdir -p "$PAIRED_DATA"
+    [ -n "${PAIRED_DATA:-}" ] || bench_work
+    export OUT=${OUT:-$PAIRED_DATA/out}
+    rm -f "$PAIRED_DATA"/[0-9]*
     declare -F prepare >/dev/null || prepare() { rm -rf "$OUT" && mkdir -p "$OUT"; }
     for round in $(seq "${RUNS:-7}"); do
         for i in "${!commands[@]}"; do

@@ -14,7 +14,7 @@ prepare() { rm -rf "$OUT" && mkdir -p "$OUT" && sync; }
 
 echo "Stored archives: cp -r of the extracted tree against rarx x, on $(df --output=fstype "$WORK" | tail -1)"
 for arc in big small; do
-    ref=$WORK/ref-$arc
+    ref=$PAIRED_DATA/ref-$arc
     rm -rf "$ref" && mkdir -p "$ref" && "$RARX" x "$WORK/$arc.rar" "$ref" >/dev/null
     peers=()
     [ "${PEERS:-}" != 1 ] || peers=("bsdtar -xf" "bsdtar -xf $WORK/$arc.rar -C \$OUT" "unar" "unar -q -f -o \$OUT $WORK/$arc.rar")

@@ -6,7 +6,7 @@
 # file. Both start alike: the folder emptied, then DELAY seconds. Paired runs (rarx, Setup, rarx,
 # Setup ...) on tmpfs; medians of the wall time and of the CPU time (Setup's from the click), and
 # the median of the paired ratios.
-# Usage: bench/install_overhead.sh [BUILD_DIR]   (RUNS=5 pairs, DELAY=3; SETUP=another Setup to
+# Usage: bench/install_overhead.sh [BUILD_DIR]   (RUNS=9 pairs, DELAY=3; SETUP=another Setup to
 # time; knobs in bench/common.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/common.sh"
 run_on_a_desktop "$@"
 bench_setup "$@"
-RUNS=${RUNS:-5}
+RUNS=${RUNS:-9}
 DELAY=${DELAY:-3}
 SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
 # shellcheck source=../scripts/lib/x11_drive.sh
@@ -23,7 +23,7 @@ source "$root/scripts/lib/x11_drive.sh"
 need_archives make_stored_archives big.rar
 base=$(mktemp -d /dev/shm/zandri-install.XXXXXX)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$base"' EXIT
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$base" "$PAIRED_DATA"' EXIT
 release=$base/release
 out=$release/out
 mkdir -p "$out"

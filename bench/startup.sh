@@ -16,8 +16,7 @@ RUNS=${RUNS:-21}
 DELAY=${DELAY:-1}
 SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
 
-release=$WORK/startup-release
-rm -rf "$release"
+release=$PAIRED_DATA/release
 "$BUILD/bin/demo_release" "$release" >/dev/null
 cd "$release"
 
