@@ -52,7 +52,9 @@ run_on_a_desktop() {
             runtime=$(mktemp -d /tmp/zandri-runtime.XXXXXX)
             export XDG_RUNTIME_DIR=$runtime
         fi
-        xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- bash "$0" "$@" || status=$?
+        # shellcheck source=../scripts/lib/xvfb_args.sh
+        source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb_args.sh"
+        xvfb-run -a -s "$XVFB_ARGS" dbus-run-session -- bash "$0" "$@" || status=$?
         [ -z "$runtime" ] || rm -rf "$runtime"
         exit "$status"
     fi

@@ -43,9 +43,11 @@ window_is_gone() { ! window_is_visible "$1"; }
 
 # click_at WINDOW "X Y" [COUNT]: clicks the left button at a place of the window's client area.
 click_at() {
-  local window=$1 count=${3:-1}
-  # shellcheck disable=SC2086
-  xdotool mousemove --sync --window "$window" $2 click --repeat "$count" --delay 120 1
+  local window=$1 count=${3:-1} x y
+  read -r x y <<<"$2"
+  # A pointer already on the spot never moves, and --sync would wait for it until xdotool gives up.
+  xdotool mousemove --window "$window" $((x + 1)) $((y + 1))
+  xdotool mousemove --sync --window "$window" "$x" "$y" click --repeat "$count" --delay 120 1
 }
 
 # The row's middle in the directory list (0 = the top row shown).

@@ -16,7 +16,9 @@ for tool in xvfb-run xdotool xwininfo xprop import; do
 done
 if [ -z "${ZANDRI_E2E_UNDER_XVFB:-}" ]; then
   export ZANDRI_E2E_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  # shellcheck source=../../scripts/lib/xvfb_args.sh
+  source "$(dirname "$0")/../../scripts/lib/xvfb_args.sh"
+  exec xvfb-run -a -s "$XVFB_ARGS" bash "$0" "$@"
 fi
 
 # shellcheck source=../../scripts/lib/x11_drive.sh
