@@ -3,6 +3,13 @@
 
 namespace unrar {
 
+Status headerStart(const VolumeFile& file, std::uint64_t pos) {
+    if (pos == file.size()) return Fault::EndOfArchive;
+    if (pos > file.size())
+        return Status(Fault::BadData, "the data before it runs past it").at("end of volume", file.size());
+    return {};
+}
+
 Status readPlainHeader(const VolumeFile& file, std::uint64_t pos, std::size_t atLeast, const HeaderSizeRule& sizeOf,
                     HeaderBytes& out) {
     // Most headers are short: one read usually gets the whole of it.

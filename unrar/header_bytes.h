@@ -32,4 +32,20 @@ Status readEncryptedHeader(const VolumeFile& file, std::uint64_t pos, std::uint8
                         const CryptParams& params, HeaderDecryptor& decryptor, const HeaderSizeRule& sizeOf,
                         HeaderBytes& out);
 
+// Where a header may start: exactly at the volume's end is the archive's end; past it, the data
+// before it ran over, told where the volume ends (the offset the data claimed lies beyond it).
+// Ok when there is something to read at pos.
+Status headerStart(const VolumeFile& file, std::uint64_t pos);
+
+// The header at pos read by `read` (returning a Status), its fault told at the header.
+template <class Read>
+Status readHeaderAt(const VolumeFile& file, std::uint64_t pos, Read read) {
+    Status s = headerStart(file, pos);
+    if (s.ok()) {
+        s = read();
+        if (!s.ok()) s.at("header", pos);
+    }
+    return s;
+}
+
 }  // namespace unrar

@@ -159,14 +159,6 @@ void parseFile(ByteReader& r, std::uint8_t type, std::uint16_t flags, Block& b, 
 
 Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor, bool encryptedHeaders,
                  Block& b) {
-    b = Block{};
-    // Only a header that starts exactly at the end is an end: one cut short, or data that ran
-    // past the end, is a truncated archive.
-    if (pos == file.size()) return Fault::EndOfArchive;
-    // Where the volume ends is the offset to name: the one the data claimed lies beyond it.
-    if (pos > file.size())
-        return Status(Fault::BadData, "the data before it runs past it").at("end of volume", file.size());
-
     // The size field is bytes 5 and 6; no header is shorter than its seven fixed bytes.
     auto sizeOf = [](const std::uint8_t* p, std::size_t) -> std::size_t {
         std::size_t size = p[5] | (p[6] << 8);
@@ -257,9 +249,8 @@ Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* dec
 
 Status readRar4Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor, bool encryptedHeaders,
                      Block& b) {
-    Status s = readBlock(file, pos, decryptor, encryptedHeaders, b);
-    if (!s.ok() && s.kind() != Fault::EndOfArchive) s.at("header", pos);
-    return s;
+    b = Block{};
+    return readHeaderAt(file, pos, [&] { return readBlock(file, pos, decryptor, encryptedHeaders, b); });
 }
 
 }  // namespace unrar

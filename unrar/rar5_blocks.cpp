@@ -153,12 +153,6 @@ void dropImpossibleEncryption(Entry& e) {
 
 Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor, const CryptParams* encryption,
                  Block& b) {
-    b = Block{};
-    if (pos == file.size()) return Fault::EndOfArchive;
-    // Where the volume ends is the offset to name: the one the data claimed lies beyond it.
-    if (pos > file.size())
-        return Status(Fault::BadData, "the data before it runs past it").at("end of volume", file.size());
-
     // After the 4-byte CRC, the size of the rest as a vint.
     auto sizeOf = [](const std::uint8_t* p, std::size_t n) -> std::size_t {
         ByteReader r(p + 4, n - 4);
@@ -252,9 +246,8 @@ Status readBlock(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* dec
 
 Status readRar5Block(const VolumeFile& file, std::uint64_t pos, HeaderDecryptor* decryptor,
                      const CryptParams* encryption, Block& b) {
-    Status s = readBlock(file, pos, decryptor, encryption, b);
-    if (!s.ok() && s.kind() != Fault::EndOfArchive) s.at("header", pos);
-    return s;
+    b = Block{};
+    return readHeaderAt(file, pos, [&] { return readBlock(file, pos, decryptor, encryption, b); });
 }
 
 }  // namespace unrar

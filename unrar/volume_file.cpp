@@ -12,13 +12,9 @@ VolumeFile::~VolumeFile() {
     close();
 }
 
-VolumeFile::VolumeFile(VolumeFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      ahead_(std::move(other.ahead_)),
-      aheadPos_(other.aheadPos_),
-      aheadSize_(std::exchange(other.aheadSize_, 0)),
-      size_(other.size_),
-      path_(std::move(other.path_)) {}
+VolumeFile::VolumeFile(VolumeFile&& other) noexcept {
+    *this = std::move(other);
+}
 
 VolumeFile& VolumeFile::operator=(VolumeFile&& other) noexcept {
     if (this != &other) {

@@ -33,8 +33,8 @@ void scribbleLikeRar30(std::uint8_t* block) {
         for (int b = 0; b < 4; ++b) block[4 * k + b] = static_cast<std::uint8_t>(w[64 + k] >> (8 * b));
 }
 
-void hashLikeRar30(EVP_MD_CTX* ctx, std::uint64_t& total, std::uint8_t* data, std::size_t len) {
-    libcrypto().EVP_DigestUpdate(ctx, data, len);
+void hashLikeRar30(const LibCrypto& c, EVP_MD_CTX* ctx, std::uint64_t& total, std::uint8_t* data, std::size_t len) {
+    c.EVP_DigestUpdate(ctx, data, len);
     std::size_t used = static_cast<std::size_t>(total & 63);
     total += len;
     if (used + len <= 63) return;
@@ -67,10 +67,10 @@ Rar30Key deriveRar30Key(std::string_view password, const std::uint8_t* salt) {
     std::uint64_t total = 0;
     unsigned int digestLen = 0;
     for (int i = 0; i < kRounds; ++i) {
-        if (!raw.empty()) hashLikeRar30(ctx.get(), total, raw.data(), raw.size());
+        if (!raw.empty()) hashLikeRar30(c, ctx.get(), total, raw.data(), raw.size());
         std::uint8_t counter[3] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
                                    static_cast<std::uint8_t>(i >> 16)};
-        hashLikeRar30(ctx.get(), total, counter, sizeof counter);
+        hashLikeRar30(c, ctx.get(), total, counter, sizeof counter);
         if (i % (kRounds / 16) == 0) {
             c.EVP_MD_CTX_copy_ex(probe.get(), ctx.get());
             c.EVP_DigestFinal_ex(probe.get(), digest, &digestLen);

@@ -169,34 +169,27 @@ int main(int argc, char** argv) {
     int status = 0;
     RARHeaderData header{};
     int rc;
-    bool stoppedByEntry = false;
     while ((rc = RARReadHeader(h, &header)) == ERAR_SUCCESS) {
         unsigned long long size = (static_cast<unsigned long long>(header.UnpSizeHigh) << 32) | header.UnpSize;
         bool dir = header.Flags & RHDF_DIRECTORY;
+        int done;
         if (command == "l") {
             std::printf("%llu\t%08x\t%s%s\n", size, header.FileCRC, header.FileName, dir ? "/" : "");
-            rc = RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
-            if (rc != ERAR_SUCCESS) report(positional[0], h, rc);
+            done = RARProcessFile(h, RAR_SKIP, nullptr, nullptr);
         } else {
-            rc = RARProcessFile(h, command == "x" ? RAR_EXTRACT : RAR_TEST, destPath, nullptr);
-            if (rc == ERAR_SUCCESS) {
-                std::printf("OK\t%s\n", header.FileName);
-            } else {
-                std::printf("FAILED\t%s\n", header.FileName);
-                report(positional[0], h, rc);
-            }
+            done = RARProcessFile(h, command == "x" ? RAR_EXTRACT : RAR_TEST, destPath, nullptr);
+            std::printf("%s\t%s\n", done == ERAR_SUCCESS ? "OK" : "FAILED", header.FileName);
         }
-        if (rc != ERAR_SUCCESS) {
-            if (status == 0) status = rc;
-            if (rc != ERAR_BAD_DATA && rc != ERAR_ECREATE && rc != ERAR_UNKNOWN_FORMAT && rc != ERAR_WRONG_PASSWORD)
-            {
-                stoppedByEntry = true;
+        if (done != ERAR_SUCCESS) {
+            report(positional[0], h, done);
+            if (status == 0) status = done;
+            if (done != ERAR_BAD_DATA && done != ERAR_ECREATE && done != ERAR_UNKNOWN_FORMAT &&
+                done != ERAR_WRONG_PASSWORD)
                 break;
-            }
         }
     }
-    // What stopped the headers; an entry's failure was told above.
-    if (!stoppedByEntry && rc != ERAR_SUCCESS && rc != ERAR_END_ARCHIVE) {
+    // What stopped the headers; an entry's failure was told above (after a break, rc is a success).
+    if (rc != ERAR_SUCCESS && rc != ERAR_END_ARCHIVE) {
         report(positional[0], h, rc);
         if (status == 0) status = rc;
     }
