@@ -3,8 +3,9 @@
 #
 # Knobs every script reads: RUNS (rounds of paired runs; each script has its own default), DELAY
 # (seconds before each run, 2), BENCH_DIR (archives, programs built from older commits and
-# outputs; /dev/shm/zandri-bench), RARX (another rarx to time), BENCH_RESULTS (a file the
-# figures are appended to for bench/run's summary; none by default).
+# outputs; /dev/shm/zandri-bench), RARX (another rarx to time, for the scripts that take a
+# BUILD_DIR), BENCH_RESULTS (a file the figures are appended to for bench/run's summary; none by
+# default).
 
 # bench_setup [BUILD_DIR]: BUILD, WORK and RARX, all absolute.
 bench_setup() {

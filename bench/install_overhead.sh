@@ -31,8 +31,7 @@ cp "$WORK/big.rar" "$release/"
 echo "Benchmark release" >"$release/file_id.diz"
 echo "One file of 1 GiB." >"$release/zandri.nfo"
 # rarx l: size, CRC, name.
-bytes=$("$BUILD/bin/rarx" l "$release/big.rar" | head -n 1 | cut -f 1)
-name=$("$BUILD/bin/rarx" l "$release/big.rar" | head -n 1 | cut -f 3)
+IFS=$'\t' read -r bytes _ name < <("$BUILD/bin/rarx" l "$release/big.rar" | head -n 1)
 
 # The target: the list shows the folders from "/" down to the release, then "out"; End and Enter
 # open it, OK takes it.

@@ -27,14 +27,13 @@ start() {
 }
 
 # The first start of each fills the page cache and the font caches; it is not counted.
-for program in "$BUILD/bin/minimal_window" "$BUILD/bin/caption_window" "$SETUP"; do
+for program in "$BUILD/bin/minimal_window" "$BUILD/bin/minimal_window Install" "$SETUP"; do
     sh -c "$(start "$program")" >/dev/null
 done
 export PAIRED_SELF_TIMED=1
 paired startup "minimal window" "$(start "$BUILD/bin/minimal_window")" \
-    "caption window" "$(start "$BUILD/bin/caption_window")" \
+    "caption window" "$(start "$BUILD/bin/minimal_window Install")" \
     Setup "$(start "$SETUP")"
 ratios=$(paired_ratio 1 2)
 printf '| Setup / caption window, median of the paired ratios | | %.3f | | %.3f | |\n' ${ratios}
 record startup-caption Setup - - "${ratios% *}" "${ratios#* }" -
-cd / && rm -rf "$release"
