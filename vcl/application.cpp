@@ -8,9 +8,12 @@
 #include <QPixmap>
 #include <QString>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 #include "builtin_pictures.h"
 #include "classic_look.h"
-#include "warm_up.h"
 
 namespace vcl {
 
@@ -47,8 +50,8 @@ private:
 
 TApplication::TApplication() {
     if (!qApp) {
-        // The fonts are needed only once the display is open.
-        const WarmUp fonts(ReadFontConfiguration);
+        // The font configuration is read beside the display's opening; the fonts are needed only after it.
+        const std::jthread fonts(FcInit);
         ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
     }
     // Only the quit request ends the loop, not the last window closing.

@@ -63,11 +63,6 @@ void TLabel::ApplyFont() {
     AdjustBounds();
 }
 
-void TLabel::Loaded() {
-    TGraphicControl::Loaded();
-    AdjustBounds();
-}
-
 void TLabel::AdjustBounds() {
     // Measured once the description is read, with the caption and font it gives.
     if (!autoSize_ || Loading()) return;

@@ -31,7 +31,6 @@ public:
 protected:
     void Paint() override;
     void ApplyFont() override;
-    void Loaded() override;
 
 private:
     void AdjustBounds();
