@@ -1,0 +1,17 @@
+// The info viewer and the About window show nothing until INFO or ABOUT asks for them, so they are
+// made once the main window has painted, off the way to its first appearance. The viewer's start-up
+// box about a missing info file still comes before the main window shows.
+#pragma once
+
+namespace vcl {
+class TApplication;
+class TForm;
+}  // namespace vcl
+
+// Makes the viewer now when its start-up box is due; call before the main window shows.
+void MakeViewerIfItsBoxIsDue(vcl::TApplication& app);
+// Makes the windows not yet made once the shown main window has been painted.
+void MakeSideWindowsAfterFirstPaint(vcl::TForm& mainWindow);
+// Makes the windows not yet made, in their order: the viewer, then the About window. INFO and ABOUT
+// call it before showing theirs.
+void MakeSideWindows();
