@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <QtCore/qglobal.h>
+
 #include "application.h"
 #include "command_line.h"
 #include "gbutton_class.h"
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", start.Message.c_str());
         return start.ExitCode;
     }
-    vcl::TApplication app;
+    // The main window's pictures are decoded while the display is opened.
+    Q_INIT_RESOURCE(installer);
+    vcl::TApplication app(":/installer");
     app.SetIcon(":/installer/icon.png");
     gbutton::RegisterClasses();
     rararc::RegisterClasses();
