@@ -38,12 +38,12 @@ void TForm1::Image1MouseMove(vcl::TObject*, vcl::TShiftState, int, int) {
 
 void TForm1::ccGraphicButton2Click(vcl::TObject*) {
     Press(ccGraphicButton2);
-    MakeSideWindows();
+    MakeSideWindows(Owner());
     Form2->Show();
 }
 
 void TForm1::ccGraphicButton3Click(vcl::TObject*) {
     Press(ccGraphicButton3);
-    MakeSideWindows();
+    MakeSideWindows(Owner());
     Form3->Show();
 }

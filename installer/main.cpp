@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     app.Make<TForm1>();
     MakeViewerIfItsBoxIsDue(app);
     Form1->Show();
-    MakeSideWindowsAfterFirstPaint(*Form1);
+    MakeSideWindowsAfterFirstPaint(*Form1, app);
     app.Run();
     return 0;
 }

@@ -8,7 +8,7 @@
 
 #include <exception>
 
-#include "application.h"
+#include "component.h"
 #include "form.h"
 #include "unit2.h"
 #include "unit3.h"
@@ -19,39 +19,44 @@ namespace {
 // windows are made in the next round of the message loop.
 class AfterFirstPaint : public QObject {
 public:
+    explicit AfterFirstPaint(vcl::TComponent& owner) : owner_(owner) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                MakeSideWindows();
+                MakeSideWindows(&owner_);
                 deleteLater();
             });
         }
         return false;
     }
+
+private:
+    vcl::TComponent& owner_;
 };
 
 }  // namespace
 
-void MakeViewerIfItsBoxIsDue(vcl::TApplication& app) {
+void MakeViewerIfItsBoxIsDue(vcl::TComponent& owner) {
     try {
         ReadInfoFile();
     } catch (const std::exception&) {
-        app.Make<TForm2>();
+        owner.Make<TForm2>();
     }
 }
 
-void MakeSideWindowsAfterFirstPaint(vcl::TForm& mainWindow) {
+void MakeSideWindowsAfterFirstPaint(vcl::TForm& mainWindow, vcl::TComponent& owner) {
     QWindow* window = mainWindow.Window()->windowHandle();
     if (!window) {
-        MakeSideWindows();
+        MakeSideWindows(&owner);
         return;
     }
-    window->installEventFilter(new AfterFirstPaint);
+    window->installEventFilter(new AfterFirstPaint(owner));
 }
 
-void MakeSideWindows() {
-    if (!vcl::Application) return;
-    if (!Form2) vcl::Application->Make<TForm2>();
-    if (!Form3) vcl::Application->Make<TForm3>();
+void MakeSideWindows(vcl::TComponent* owner) {
+    if (!owner) return;
+    if (!Form2) owner->Make<TForm2>();
+    if (!Form3) owner->Make<TForm3>();
 }

@@ -4,14 +4,16 @@
 #pragma once
 
 namespace vcl {
-class TApplication;
+class TComponent;
 class TForm;
 }  // namespace vcl
 
-// Makes the viewer now when its start-up box is due; call before the main window shows.
-void MakeViewerIfItsBoxIsDue(vcl::TApplication& app);
-// Makes the windows not yet made once the shown main window has been painted.
-void MakeSideWindowsAfterFirstPaint(vcl::TForm& mainWindow);
-// Makes the windows not yet made, in their order: the viewer, then the About window. INFO and ABOUT
-// call it before showing theirs.
-void MakeSideWindows();
+// Makes the viewer, owned by owner, now when its start-up box is due; call before the main window
+// shows.
+void MakeViewerIfItsBoxIsDue(vcl::TComponent& owner);
+// Makes the windows not yet made, owned by owner, once the shown main window has been painted.
+void MakeSideWindowsAfterFirstPaint(vcl::TForm& mainWindow, vcl::TComponent& owner);
+// Makes the windows not yet made, owned by owner, in their order: the viewer, then the About
+// window. INFO and ABOUT call it, with the main window's owner, before showing theirs; without an
+// owner it makes none.
+void MakeSideWindows(vcl::TComponent* owner);
