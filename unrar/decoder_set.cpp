@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "stored_copy.h"
+
 namespace unrar {
 
 namespace {
@@ -40,7 +42,7 @@ Status DecoderSet::decode(const Entry& e, EntryInput& input, EntryOutput& out) {
     params.solid = e.solid;
     params.algorithmVersion = algorithmVersion(e.unpackVersion);
     decoder->clearFault();
-    Result r = decoder->decode(*in, out, params);
+    Result r = copiesStored(e, out) ? copyStored(input, *in, out, e.unpackedSize) : decoder->decode(*in, out, params);
     if (r != Result::Ok && !input.readError().ok()) return input.readError();
     switch (r) {
         case Result::Ok:

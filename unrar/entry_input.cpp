@@ -52,6 +52,14 @@ const Status& EntryInput::skipRest() {
     return error_;
 }
 
+EntryInput::FileRun EntryInput::nextRun() {
+    while (left_ == 0 && part_.splitAfter && error_.ok()) error_ = continuePart();
+    if (!error_.ok()) return {};
+    std::uint64_t size = volumes_.file().size();
+    std::uint64_t inFile = size > pos_ ? size - pos_ : 0;
+    return {volumes_.file().fd(), pos_, std::min(left_, inFile)};
+}
+
 std::size_t EntryInput::read(std::uint8_t* dst, std::size_t n) {
     std::size_t done = 0;
     while (done < n && error_.ok()) {

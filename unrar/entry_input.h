@@ -28,6 +28,16 @@ public:
     // The entry's packed bytes to decode, decrypted when it is encrypted; null, with error set,
     // when no key can be had.
     PackedInput* open(Status& error);
+    // Where the entry's next packed bytes lie in a volume, as they stand there (an unencrypted
+    // entry's are its data), for a copy the system makes: the volume's file, the offset and how
+    // many bytes follow in this part. A part read to its end moves on to the next one first, as
+    // reading would; size 0 at the entry's end or on an error (read() then tells which).
+    struct FileRun {
+        int fd = -1;
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+    };
+    FileRun nextRun();
     // Moves past the entry's remaining parts; the first reading error, if any.
     const Status& skipRest();
 

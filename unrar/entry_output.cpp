@@ -20,7 +20,7 @@ bool EntryOutput::write(const std::uint8_t* data, std::size_t n) {
     if (n > limit_ - produced_) return false;
     produced_ += n;
     if (capture_) capture_->append(reinterpret_cast<const char*>(data), n);
-    if (side_ && fd_ >= 0 && n >= kSideMin) {
+    if (side_ && fd_ >= 0 && !fileElsewhere_ && n >= kSideMin) {
         // The checksums on the side thread while the file takes the same bytes.
         sideData_ = data;
         sideSize_ = n;
@@ -32,7 +32,7 @@ bool EntryOutput::write(const std::uint8_t* data, std::size_t n) {
         return ok;
     }
     sum(data, n);
-    if (fd_ < 0 && !sink_) return true;
+    if ((fd_ < 0 || fileElsewhere_) && !sink_) return true;
     return writeBlocks(data, n);
 }
 
@@ -50,7 +50,7 @@ std::array<std::uint8_t, 32> EntryOutput::hash() {
 }
 
 bool EntryOutput::deliver(const std::uint8_t* data, std::size_t n) {
-    if (fd_ >= 0 && !writeAll(fd_, data, n)) {
+    if (fd_ >= 0 && !fileElsewhere_ && !writeAll(fd_, data, n)) {
         writeFailed_ = true;
         return false;
     }

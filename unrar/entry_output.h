@@ -38,6 +38,14 @@ public:
     // Delivers what is still pending; false when that fails.
     bool finish();
 
+    // The file being written (-1: none) and the thread beside, for a copy the system makes.
+    int file() const { return fd_; }
+    SideThread* side() const { return side_; }
+    // From here on the file is written elsewhere: write() sums the bytes and hands them to the
+    // sink only. Before the first write; a failed copy is then reported through copyFailed().
+    void fileWrittenElsewhere() { fileElsewhere_ = true; }
+    void copyFailed() { writeFailed_ = true; }
+
     std::uint32_t crc() const { return crc_; }
     std::array<std::uint8_t, 32> hash();
     std::uint64_t produced() const { return produced_; }
@@ -65,6 +73,7 @@ private:
     bool sideBusy_ = false;  // the side thread is summing [sideData_, sideData_ + sideSize_)
     const std::uint8_t* sideData_ = nullptr;
     std::size_t sideSize_ = 0;
+    bool fileElsewhere_ = false;
     bool writeFailed_ = false;
     bool cancelled_ = false;
 };

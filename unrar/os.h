@@ -3,6 +3,7 @@
 // times and permissions. os_posix.cpp holds them for POSIX; a port writes one file beside it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,6 +40,10 @@ std::size_t readAt(Fd fd, std::uint64_t pos, void* dst, std::size_t n);
 long read(Fd fd, void* dst, std::size_t n);
 // The whole buffer, short writes continued.
 bool writeAll(Fd fd, const void* data, std::size_t n);
+// n bytes of `from` at `offset` appended where `to` stands, copied by the system without passing
+// through this process where it can; the bytes copied: fewer when `from` ends early, a write
+// fails or `stop` is set.
+std::uint64_t copyRange(Fd from, std::uint64_t offset, Fd to, std::uint64_t n, const std::atomic<bool>& stop);
 // False when closing reports an error (a delayed write failed).
 bool close(Fd fd);
 Fd duplicate(Fd fd);

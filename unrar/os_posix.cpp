@@ -1,10 +1,13 @@
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "os.h"
 
@@ -79,6 +82,44 @@ bool writeAll(Fd fd, const void* data, std::size_t n) {
         n -= static_cast<std::size_t>(w);
     }
     return true;
+}
+
+std::uint64_t copyRange(Fd from, std::uint64_t offset, Fd to, std::uint64_t n, const std::atomic<bool>& stop) {
+    // Steps short enough for a stop to be heard soon.
+    constexpr std::uint64_t kStep = 8 << 20;
+    constexpr std::size_t kBuffer = 256 << 10;
+    // copy_file_range may refuse a pair of file systems and sendfile a kind of file: each refusal
+    // falls back to the next way for the rest.
+    enum class Way { CopyRange, SendFile, ReadWrite } way = Way::CopyRange;
+    std::unique_ptr<char[]> buffer;
+    std::uint64_t done = 0;
+    while (done < n && !stop.load(std::memory_order_relaxed)) {
+        std::size_t step = static_cast<std::size_t>(std::min(n - done, kStep));
+        off_t pos = static_cast<off_t>(offset + done);
+        ssize_t r;
+        if (way == Way::CopyRange) {
+            r = ::copy_file_range(from, &pos, to, nullptr, step, 0);
+            if (r < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                          errno == ETXTBSY)) {
+                way = Way::SendFile;
+                continue;
+            }
+        } else if (way == Way::SendFile) {
+            r = ::sendfile(to, from, &pos, step);
+            if (r < 0 && (errno == EINVAL || errno == ENOSYS)) {
+                way = Way::ReadWrite;
+                continue;
+            }
+        } else {
+            if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kBuffer);
+            r = ::pread(from, buffer.get(), std::min(step, kBuffer), pos);
+            if (r > 0 && !writeAll(to, buffer.get(), static_cast<std::size_t>(r))) break;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += static_cast<std::uint64_t>(r);
+    }
+    return done;
 }
 
 bool close(Fd fd) { return ::close(fd) == 0; }

@@ -22,6 +22,8 @@ public:
     bool open(const std::string& path);
     const std::string& path() const { return path_; }
     std::uint64_t size() const { return size_; }
+    // The open file, for copies the system makes of its bytes.
+    int fd() const { return fd_; }
     // Bytes read at pos (fewer only at the end of the file or on an error).
     std::size_t read(std::uint64_t pos, void* dst, std::size_t n) const;
 
