@@ -1,6 +1,7 @@
 // The buttons' frames: 1 highlighted under the pointer, 2 normal, 3 pressed until a move over the
 // background puts it back. INFO and ABOUT open the other two windows.
 #include "button_frames.h"
+#include "side_windows.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"
@@ -37,10 +38,12 @@ void TForm1::Image1MouseMove(vcl::TObject*, vcl::TShiftState, int, int) {
 
 void TForm1::ccGraphicButton2Click(vcl::TObject*) {
     Press(ccGraphicButton2);
+    MakeSideWindows(Owner());
     Form2->Show();
 }
 
 void TForm1::ccGraphicButton3Click(vcl::TObject*) {
     Press(ccGraphicButton3);
+    MakeSideWindows(Owner());
     Form3->Show();
 }

@@ -1,15 +1,17 @@
-// Program entry: the start directory from the command line, the application object, the three
-// windows (the info viewer and the About window hidden), then the message loop until a quit request.
+// Program entry: the start directory from the command line, the application object, the main
+// window (the hidden info viewer and About window follow its first paint), then the message loop
+// until a quit request.
 #include <cstdio>
 #include <filesystem>
+
+#include <QtCore/qglobal.h>
 
 #include "application.h"
 #include "command_line.h"
 #include "gbutton_class.h"
 #include "rararc_class.h"
+#include "side_windows.h"
 #include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
 
 int main(int argc, char** argv) {
     const StartPlace start =
@@ -18,14 +20,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", start.Message.c_str());
         return start.ExitCode;
     }
-    vcl::TApplication app;
+    // The main window's pictures are decoded while the display is opened.
+    Q_INIT_RESOURCE(installer);
+    vcl::TApplication app(":/installer");
     app.SetIcon(":/installer/icon.png");
     gbutton::RegisterClasses();
     rararc::RegisterClasses();
     app.Make<TForm1>();
-    app.Make<TForm2>();
-    app.Make<TForm3>();
+    MakeViewerIfItsBoxIsDue(app);
     Form1->Show();
+    MakeSideWindowsAfterFirstPaint(*Form1, app);
     app.Run();
     return 0;
 }

@@ -8,12 +8,9 @@
 #include <QPixmap>
 #include <QString>
 
-#include <fontconfig/fontconfig.h>
-
-#include <thread>
-
 #include "builtin_pictures.h"
 #include "classic_look.h"
+#include "preload.h"
 
 namespace vcl {
 
@@ -48,11 +45,13 @@ private:
     TApplication& app_;
 };
 
-TApplication::TApplication() {
+TApplication::TApplication(const std::string& pictureFolder) {
     if (!qApp) {
-        // The font configuration is read beside the display's opening; the fonts are needed only after it.
-        const std::jthread fonts(FcInit);
+        // The font configuration and the pictures are read beside the display's opening; the fonts
+        // are needed only after it.
+        StartPreloading(QString::fromStdString(pictureFolder));
         ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        WaitForFontConfiguration();
     }
     // Only the quit request ends the loop, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -14,8 +14,9 @@ namespace vcl {
 class TApplication : public TComponent {
 public:
     // Creates the Qt application when there is none yet (and then owns it), and sets the global
-    // Application to this object.
-    TApplication();
+    // Application to this object. The 24-bit BMP pictures of pictureFolder are decoded meanwhile
+    // on a second thread, for the main window to pick up.
+    explicit TApplication(const std::string& pictureFolder = {});
     ~TApplication() override;
 
     // The program file's name cut before its first ".", letters after the first lowered.

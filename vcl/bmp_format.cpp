@@ -43,14 +43,15 @@ void BgrRowToPixels(const unsigned char* src, QRgb* dst, int width) {
 
 }  // namespace
 
+bool IsBmp24(const QByteArray& data) {
+    return data.size() >= kFileHeaderSize + kInfoHeaderSize && data[0] == 'B' && data[1] == 'M' &&
+           U32(data, 14) >= kInfoHeaderSize && U16(data, 28) == 24 && U32(data, 30) == 0;
+}
+
 QImage DecodeBmp(const QByteArray& data) {
     if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M') return {};
+    if (!IsBmp24(data)) return DecodeBuiltinPicture(data, "BMP").convertToFormat(QImage::Format_RGB32);
     const std::uint32_t pixelsAt = U32(data, 10);
-    const std::uint32_t infoSize = U32(data, 14);
-    const std::uint16_t bits = U16(data, 28);
-    const std::uint32_t compression = U32(data, 30);
-    if (infoSize < kInfoHeaderSize || bits != 24 || compression != 0)
-        return DecodeBuiltinPicture(data, "BMP").convertToFormat(QImage::Format_RGB32);
 
     const std::int32_t width = static_cast<std::int32_t>(U32(data, 18));
     const std::int32_t rawHeight = static_cast<std::int32_t>(U32(data, 22));

@@ -7,10 +7,15 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 namespace vcl {
 
 // A picture file or resource; a null image when it cannot be read.
 QImage ReadBuiltinPicture(const QString& path);
+// A picture file's or resource's bytes; a resource stored unpacked is read in place, not copied.
+// Nothing when it cannot be opened.
+std::optional<QByteArray> PictureFileBytes(const QString& path);
 // A picture file's bytes in the named format ("BMP", "PNG").
 QImage DecodeBuiltinPicture(const QByteArray& data, const char* format);
 

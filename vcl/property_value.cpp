@@ -1,9 +1,10 @@
 #include "property_value.h"
 
+#include "builtin_pictures.h"
 #include "component.h"
 #include "exceptions.h"
+#include "preload.h"
 
-#include <QFile>
 
 #include <limits>
 
@@ -60,14 +61,18 @@ const std::vector<std::string>& TPropertyValue::Items() const {
     return items;
 }
 
+std::string TPropertyValue::FilePath() const { return baseDir.empty() ? Str() : baseDir + "/" + Str(); }
+
 QByteArray TPropertyValue::FileData() const {
-    const std::string path = baseDir.empty() ? Str() : baseDir + "/" + Str();
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) throw Exception("Cannot open file " + path);
-    return file.readAll();
+    const std::string path = FilePath();
+    std::optional<QByteArray> bytes = PictureFileBytes(QString::fromStdString(path));
+    if (!bytes) throw Exception("Cannot open file " + path);
+    return *std::move(bytes);
 }
 
 TBitmap TPropertyValue::Picture() const {
+    const std::optional<QImage> preloaded = PreloadedPicture(QString::fromStdString(FilePath()));
+    if (preloaded && !preloaded->isNull()) return TBitmap(*preloaded);
     TBitmap picture;
     picture.LoadFromData(FileData());
     return picture;

@@ -33,6 +33,7 @@ struct TPropertyValue {
     TColor Color() const;
     const std::vector<std::string>& Items() const;
     // The picture file named by a string, beside the description.
+    std::string FilePath() const;
     QByteArray FileData() const;
     TBitmap Picture() const;
     // The component of the window named by an identifier.

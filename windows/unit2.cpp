@@ -31,15 +31,15 @@ TForm2::TForm2(vcl::TComponent* AOwner, const std::string& description) : TForm(
     ReadDescription(description);
 }
 
-void TForm2::FormCreate(vcl::TObject*) {
-    std::string bytes;
+std::string ReadInfoFile() {
     try {
-        bytes = vcl::ReadFileBytes(kInfoFile);
+        return vcl::ReadFileBytes(kInfoFile);
     } catch (const vcl::EInOutError&) {
         throw vcl::Exception(std::string("Cannot open file ") + kInfoFile);
     }
-    Memo1->SetText(InfoText(bytes));
 }
+
+void TForm2::FormCreate(vcl::TObject*) { Memo1->SetText(InfoText(ReadInfoFile())); }
 
 void TForm2::FormMouseMove(vcl::TObject*, vcl::TShiftState, int, int) {
     ccGraphicButton1->SetCurrentButton(frames::Normal);

@@ -28,3 +28,7 @@ public:
 };
 
 extern TForm2* Form2;
+
+// The info file's bytes, as the viewer reads them when it is made; the viewer's start-up error
+// when the file cannot be read.
+std::string ReadInfoFile();

@@ -1,0 +1,91 @@
+#include "preload.h"
+
+#include <QDir>
+
+#include <fontconfig/fontconfig.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "bmp_format.h"
+#include "builtin_pictures.h"
+
+namespace vcl {
+namespace {
+
+struct Preloading {
+    std::mutex mutex;
+    std::condition_variable progressed;
+    bool started = false;
+    bool fontsRead = false;
+    bool picturesDecoded = false;
+    QString folder;
+    std::map<QString, QImage> pictures;
+    std::jthread worker;
+};
+
+Preloading& State() {
+    static Preloading state;
+    return state;
+}
+
+// Only the files the platform layer decodes itself: Qt's readers and their plugins stay on the
+// main thread.
+std::map<QString, QImage> DecodeFolder(const QString& folder) {
+    std::map<QString, QImage> pictures;
+    if (folder.isEmpty()) return pictures;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        const std::optional<QByteArray> bytes = PictureFileBytes(path);
+        if (bytes && IsBmp24(*bytes)) pictures.emplace(path, DecodeBmp(*bytes));
+    }
+    return pictures;
+}
+
+void Work(Preloading& state, const QString& folder) {
+    FcInit();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.fontsRead = true;
+    }
+    state.progressed.notify_all();
+    std::map<QString, QImage> pictures = DecodeFolder(folder);
+    {
+        const std::lock_guard lock(state.mutex);
+        state.pictures = std::move(pictures);
+        state.picturesDecoded = true;
+    }
+    state.progressed.notify_all();
+}
+
+}  // namespace
+
+void StartPreloading(const QString& pictureFolder) {
+    Preloading& state = State();
+    const std::lock_guard lock(state.mutex);
+    if (state.started) return;
+    state.started = true;
+    state.folder = pictureFolder;
+    state.worker = std::jthread([&state, pictureFolder] { Work(state, pictureFolder); });
+}
+
+void WaitForFontConfiguration() {
+    Preloading& state = State();
+    std::unique_lock lock(state.mutex);
+    state.progressed.wait(lock, [&state] { return !state.started || state.fontsRead; });
+}
+
+std::optional<QImage> PreloadedPicture(const QString& path) {
+    Preloading& state = State();
+    std::unique_lock lock(state.mutex);
+    if (!state.started || state.folder.isEmpty() || !path.startsWith(state.folder + QLatin1Char('/'))) return {};
+    state.progressed.wait(lock, [&state] { return state.picturesDecoded; });
+    const auto found = state.pictures.find(path);
+    if (found == state.pictures.end()) return {};
+    return found->second;
+}
+
+}  // namespace vcl
