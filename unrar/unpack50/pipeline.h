@@ -10,8 +10,9 @@
 // thread has applied everything read before it, as one thread would have. A block is read ahead
 // only when all its bytes are in, so skipping it never needs such a read.
 //
-// Memory: the window (the caller's), kBatches batches for the worker and as many for the block
-// read ahead, and kPackets packets of packed input.
+// Memory: the window (the caller's), kBatches batches for the worker (enough to keep it reading
+// while the calling thread takes a block of its own), four for the block read ahead, and
+// kPackets packets of packed input.
 #pragma once
 
 #include <array>
@@ -41,11 +42,12 @@ public:
     std::optional<Result> decode(PackedInput& in, SymbolState& symbols, WindowSink& sink, bool emptyEntry);
 
 private:
-    static constexpr std::size_t kBatches = 4;
+    static constexpr std::size_t kBatches = 8;
     static constexpr std::size_t kPackets = 16;
     static constexpr std::size_t kPacketSize = std::size_t{128} << 10;
     // The worker reads its input in chunks of this size, aligned from the entry's first byte.
     static constexpr std::uint64_t kChunk = std::uint64_t{1} << 16;
+    static constexpr std::uint64_t kMaxClaimDistance = 4;
 
     struct Packet {
         std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kPacketSize);
@@ -107,6 +109,12 @@ private:
     std::uint64_t workerBlock_ = 0;  // whose symbols the worker reads or skips
     std::uint64_t nextBlockAt_ = 0;  // where the one after it begins; 0 while unknown
     std::uint64_t claimed_ = 0;      // the block the calling thread reads
+    // How far past the worker's next block the calling thread claims one: a claimed block costs
+    // it more than applying the worker's, so claiming each one it could would leave the worker
+    // waiting for it. Adjusted by who waited for whom.
+    std::uint64_t claimDistance_ = 0;
+    std::uint64_t workerWaits_ = 0;  // for a free batch
+    std::uint64_t callerWaits_ = 0;  // with nothing to do
 };
 
 }  // namespace unrar::rar50
