@@ -6,7 +6,8 @@
 # medians of the wall time and of the CPU time the process had used by the map event, and of the
 # ratios within each round.
 # Usage: bench/startup.sh [BUILD_DIR]   (RUNS=21 rounds, DELAY=1; SETUP=another Setup to time,
-# for example an older build's, with this build's tools; knobs in bench/common.sh)
+# for example an older build's, with this build's tools; BEFORE=an older Setup timed in the same
+# rounds, after this one, for a before/after pair that met the same load; knobs in bench/common.sh)
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -27,13 +28,21 @@ start() {
 }
 
 # The first start of each fills the page cache and the font caches; it is not counted.
-for program in "$BUILD/bin/minimal_window" "$BUILD/bin/minimal_window Install" "$SETUP"; do
+programs=("$BUILD/bin/minimal_window" "$BUILD/bin/minimal_window Install" "$SETUP")
+[ -z "${BEFORE:-}" ] || programs+=("$(realpath "$BEFORE")")
+for program in "${programs[@]}"; do
     sh -c "$(start "$program")" >/dev/null
 done
 export PAIRED_SELF_TIMED=1
-paired startup "minimal window" "$(start "$BUILD/bin/minimal_window")" \
-    "caption window" "$(start "$BUILD/bin/minimal_window Install")" \
-    Setup "$(start "$SETUP")"
+rounds=("minimal window" "$(start "$BUILD/bin/minimal_window")"
+    "caption window" "$(start "$BUILD/bin/minimal_window Install")"
+    Setup "$(start "$SETUP")")
+[ -z "${BEFORE:-}" ] || rounds+=("Setup before" "$(start "${programs[3]}")")
+paired startup "${rounds[@]}"
 ratios=$(paired_ratio 1 2)
 printf '| Setup / caption window, median of the paired ratios | | %.3f | | %.3f | |\n' ${ratios}
+if [ -n "${BEFORE:-}" ]; then
+    before=$(paired_ratio 3 2)
+    printf '| Setup / Setup before, median of the paired ratios | | %.3f | | %.3f | |\n' ${before}
+fi
 record startup-caption Setup - - "${ratios% *}" "${ratios#* }" -
