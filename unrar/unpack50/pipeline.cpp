@@ -102,7 +102,6 @@ std::optional<Result> Pipeline::decode(PackedInput& in, SymbolState& symbols, Wi
     inputEnded_ = aheadBlocked_ = readPending_ = readInSymbol_ = stop_ = failed_ = false;
     readBytes_ = 0;
     workerBlock_ = nextBlockAt_ = claimed_ = 0;
-    workerWaits_ = callerWaits_ = 0;
     packedIn_ = 0;
     symbols_ = &symbols;
     ahead_.clear();
@@ -142,7 +141,6 @@ void Pipeline::work(SymbolState& symbols, bool emptyEntry) noexcept {
 
 Batch* Pipeline::acquire() {
     std::unique_lock lock(mutex_);
-    if (published_ - applied_ >= kBatches) ++workerWaits_;
     workerWake_.wait(lock, [this] { return stop_ || published_ - applied_ < kBatches; });
     return stop_ ? nullptr : &batches_[published_ % kBatches];
 }
@@ -219,7 +217,6 @@ Result Pipeline::apply(PackedInput& in, WindowSink& sink) {
                     claimNextBlock();
                     lock.lock();
                 } else {
-                    ++callerWaits_;
                     callerWake_.wait(lock);
                 }
             }
@@ -261,30 +258,12 @@ bool Pipeline::claimNextBlockOrThrow() {
         at = nextBlockAt_;
         ended = inputEnded_;
     }
-    {
-        // Which of the threads waited for the other since the last claim says whether this
-        // thread should read more blocks or fewer.
-        std::lock_guard lock(mutex_);
-        if (workerWaits_ > 0 && callerWaits_ == 0 && claimDistance_ < kMaxClaimDistance) ++claimDistance_;
-        if (callerWaits_ > 0 && workerWaits_ == 0 && claimDistance_ > 0) --claimDistance_;
-        workerWaits_ = callerWaits_ = 0;
-    }
-    // Walks the block headers to the block claimDistance_ after the worker's next one. A block
-    // without tables takes the last ones read, which only the worker has: it may be claimed only
-    // if no block on the way brings tables.
     std::uint8_t head[6];
+    if (!copyPacked(at, at + sizeof head, head)) return false;
+    MemoryInput headIn(head, sizeof head);
+    BitReader headReader(headIn);
     BlockHeader header;
-    bool tablesOnTheWay = false;
-    for (std::uint64_t skip = 0;; ++skip) {
-        if (!copyPacked(at, at + sizeof head, head)) return false;
-        MemoryInput headIn(head, sizeof head);
-        BitReader headReader(headIn);
-        if (!readBlockHeader(headReader, header)) return false;
-        if (skip == claimDistance_ || header.last) break;
-        tablesOnTheWay |= header.tables;
-        at += (header.end + 7) / 8;
-        ++block;
-    }
+    if (!readBlockHeader(headReader, header)) return false;
     std::uint64_t end = at + (header.end + 7) / 8 + BlockAhead::kSlack;
     // The worker skips the block reading whole chunks; each of them must be in already, or the
     // skip could come to a read only the calling thread may make.
@@ -294,10 +273,10 @@ bool Pipeline::claimNextBlockOrThrow() {
     if (!ahead_.start(symbols_->distanceCodes)) return false;
     std::lock_guard lock(mutex_);
     // The worker may have come to the block meanwhile.
-    bool stillAhead = workerBlock_ + 1 == block ? nextBlockAt_ == at : workerBlock_ < block;
+    bool stillAhead = workerBlock_ + 1 == block && nextBlockAt_ == at;
     // A block without tables takes the last ones read; the worker keeps them while it reads the
-    // blocks before.
-    bool tables = ahead_.bringsTables() || (symbols_->tablesRead && !tablesOnTheWay);
+    // block before.
+    bool tables = ahead_.bringsTables() || symbols_->tablesRead;
     if (!stillAhead || !tables) {
         ahead_.clear();
         return false;

@@ -47,7 +47,6 @@ private:
     static constexpr std::size_t kPacketSize = std::size_t{128} << 10;
     // The worker reads its input in chunks of this size, aligned from the entry's first byte.
     static constexpr std::uint64_t kChunk = std::uint64_t{1} << 16;
-    static constexpr std::uint64_t kMaxClaimDistance = 4;
 
     struct Packet {
         std::unique_ptr<std::uint8_t[]> bytes = std::make_unique_for_overwrite<std::uint8_t[]>(kPacketSize);
@@ -109,12 +108,6 @@ private:
     std::uint64_t workerBlock_ = 0;  // whose symbols the worker reads or skips
     std::uint64_t nextBlockAt_ = 0;  // where the one after it begins; 0 while unknown
     std::uint64_t claimed_ = 0;      // the block the calling thread reads
-    // How far past the worker's next block the calling thread claims one: a claimed block costs
-    // it more than applying the worker's, so claiming each one it could would leave the worker
-    // waiting for it. Adjusted by who waited for whom.
-    std::uint64_t claimDistance_ = 0;
-    std::uint64_t workerWaits_ = 0;  // for a free batch
-    std::uint64_t callerWaits_ = 0;  // with nothing to do
 };
 
 }  // namespace unrar::rar50
