@@ -56,6 +56,7 @@ TApplication::TApplication(const std::string& pictureFolder) {
     // Only the quit request ends the loop, not the last window closing.
     QApplication::setQuitOnLastWindowClosed(false);
     UseClassicLook();
+    FillFontListBeside();
     quitReceiver_ = std::make_unique<QuitReceiver>(*this);
     Title = TitleFromPath(RunningProgramPath().toStdString());
     QApplication::setApplicationName(QString::fromStdString(Title));
@@ -67,6 +68,7 @@ TApplication::~TApplication() {
     // The windows owned as components go before the Qt application that they live in.
     DestroyComponents();
     quitReceiver_.reset();
+    if (ownedQt_) FinishPreloading();
     ownedQt_.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "preload.h"
 
 #include <QDir>
+#include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
 
@@ -17,10 +18,11 @@ namespace {
 
 struct Preloading {
     std::mutex mutex;
-    std::condition_variable progressed;
+    std::condition_variable_any progressed;
     bool started = false;
     bool fontsRead = false;
     bool picturesDecoded = false;
+    bool fontsRegistered = false;
     QString folder;
     std::map<QString, QImage> pictures;
     std::jthread worker;
@@ -45,7 +47,7 @@ std::map<QString, QImage> DecodeFolder(const QString& folder) {
     return pictures;
 }
 
-void Work(Preloading& state, const QString& folder) {
+void Work(const std::stop_token& stop, Preloading& state, const QString& folder) {
     FcInit();
     {
         const std::lock_guard lock(state.mutex);
@@ -59,6 +61,12 @@ void Work(Preloading& state, const QString& folder) {
         state.picturesDecoded = true;
     }
     state.progressed.notify_all();
+    // Qt's font list is filled once, at its first use, and filled again after every font file
+    // registered; the application registers its own first.
+    std::unique_lock lock(state.mutex);
+    if (!state.progressed.wait(lock, stop, [&state] { return state.fontsRegistered; })) return;
+    lock.unlock();
+    QFontDatabase::families();
 }
 
 }  // namespace
@@ -69,13 +77,33 @@ void StartPreloading(const QString& pictureFolder) {
     if (state.started) return;
     state.started = true;
     state.folder = pictureFolder;
-    state.worker = std::jthread([&state, pictureFolder] { Work(state, pictureFolder); });
+    state.worker =
+        std::jthread([&state, pictureFolder](const std::stop_token& stop) { Work(stop, state, pictureFolder); });
 }
 
 void WaitForFontConfiguration() {
     Preloading& state = State();
     std::unique_lock lock(state.mutex);
     state.progressed.wait(lock, [&state] { return !state.started || state.fontsRead; });
+}
+
+void FillFontListBeside() {
+    Preloading& state = State();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.fontsRegistered = true;
+    }
+    state.progressed.notify_all();
+}
+
+void FinishPreloading() {
+    Preloading& state = State();
+    std::jthread worker;
+    {
+        const std::lock_guard lock(state.mutex);
+        worker = std::move(state.worker);
+    }
+    // The moved thread is asked to stop and joined here.
 }
 
 std::optional<QImage> PreloadedPicture(const QString& path) {
