@@ -24,6 +24,9 @@ bool BlockAhead::start(int distanceCodes) {
 }
 
 void BlockAhead::read() {
+    // One batch at a time: the calling thread reads here only while it has nothing to apply, and
+    // looks again after each.
+    stopAt_ = published_ + 1;
     if (!recorder_.resume()) return;
     RecordingSink sink(recorder_);
     Result r = detail::readBlock(*reader_, symbols_, header_.end, sink);
@@ -32,6 +35,11 @@ void BlockAhead::read() {
     if (r != Result::Ok) recorder_.fault(r, symbols_.inSymbols);
     recorder_.publish();
     finished_ = true;
+}
+
+Result BlockAhead::finishInto(WindowSink& sink) {
+    finished_ = true;
+    return detail::readBlock(*reader_, symbols_, header_.end, sink);
 }
 
 void BlockAhead::clear() {
@@ -43,7 +51,7 @@ void BlockAhead::clear() {
 }
 
 Batch* BlockAhead::acquire() {
-    if (taken_ - applied_ >= kBatches) return nullptr;
+    if (taken_ - applied_ >= kBatches || published_ >= stopAt_) return nullptr;
     Batch* b = &batches_[taken_ % kBatches];
     ++taken_;
     return b;

@@ -15,6 +15,7 @@
 #include "decoder.h"
 #include "recorder.h"
 #include "symbols.h"
+#include "window_output.h"
 
 namespace unrar::rar50 {
 
@@ -37,8 +38,11 @@ public:
 
     bool active() const { return reader_ != nullptr; }
     bool finished() const { return finished_; }
-    // Reads symbols until no batch is free or the block is through.
+    // Reads symbols into the next free batch, until it is full or the block is through.
     void read();
+    // Once every batch read so far is applied: reads the rest of the block straight into the
+    // window, as one thread would. Its result is the block's.
+    Result finishInto(WindowSink& sink);
     bool canRead() const {
         return active() && !finished_ && (taken_ > published_ || taken_ - applied_ < kBatches);
     }
@@ -58,6 +62,7 @@ private:
     std::uint64_t published_ = 0;
     std::uint64_t applied_ = 0;
     std::uint64_t taken_ = 0;  // batches handed to the recorder
+    std::uint64_t stopAt_ = 0;  // read() stops once this many batches are out
     Recorder recorder_;
     std::vector<std::uint8_t> bytes_;
     std::size_t size_ = 0;

@@ -322,7 +322,12 @@ std::optional<Result> Pipeline::applyBlockAhead(std::uint64_t block, WindowSink&
             ahead_.clear();
             return std::nullopt;
         } else {
-            ahead_.read();
+            // The rest goes straight into the window: taking the symbols as they are read hides
+            // the window's cache misses behind the reading, where a replay has them bare.
+            Result r = ahead_.finishInto(sink);
+            ahead_.clear();
+            if (r != Result::Ok) return r;
+            return std::nullopt;
         }
     }
 }

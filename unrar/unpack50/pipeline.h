@@ -10,8 +10,9 @@
 // thread has applied everything read before it, as one thread would have. A block is read ahead
 // only when all its bytes are in, so skipping it never needs such a read.
 //
-// Memory: the window (the caller's), kBatches batches for the worker and as many for the block
-// read ahead, and kPackets packets of packed input.
+// Memory: the window (the caller's), kBatches batches for the worker (enough to keep it reading
+// while the calling thread takes a block of its own), four for the block read ahead, and
+// kPackets packets of packed input.
 #pragma once
 
 #include <array>
@@ -41,7 +42,7 @@ public:
     std::optional<Result> decode(PackedInput& in, SymbolState& symbols, WindowSink& sink, bool emptyEntry);
 
 private:
-    static constexpr std::size_t kBatches = 4;
+    static constexpr std::size_t kBatches = 8;
     static constexpr std::size_t kPackets = 16;
     static constexpr std::size_t kPacketSize = std::size_t{128} << 10;
     // The worker reads its input in chunks of this size, aligned from the entry's first byte.

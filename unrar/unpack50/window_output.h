@@ -119,6 +119,31 @@ public:
         return copy(length, distance);
     }
 
+    // The hot state, for a loop of its own over runs of plain commands (replay.cpp): below
+    // `stop`, a command of at most kRunStep bytes needs no flush and stays inside the entry and
+    // inside the ring's current round; a match source at or after `floor` is in the ring.
+    static constexpr std::uint64_t kRunStep = 32;
+    struct Run {
+        std::uint8_t* win;
+        std::size_t mask;
+        std::uint64_t pos;
+        std::uint64_t stop;
+        std::uint64_t floor;
+        std::array<std::uint64_t, 4> recent;
+        std::uint32_t lastLength;
+    };
+    Run run() const {
+        const std::uint64_t roundEnd = (pos_ | mask_) + 1;
+        const std::uint64_t limit = std::min({flushAt_, end_, roundEnd});
+        return {win_, mask_, pos_, limit > kRunStep ? limit - kRunStep : 0, std::max(validFrom_, pos_ & ~std::uint64_t{mask_}),
+                recent_, lastLength_};
+    }
+    void take(const Run& r) {
+        pos_ = r.pos;
+        recent_ = r.recent;
+        lastLength_ = r.lastLength;
+    }
+
     Result repeatLast(const BitReader& br) { return repeatLast(br.overrun()); }
     // overrun: whether the symbol's reader had run past the data once it was read.
     Result repeatLast(bool overrun) {
@@ -131,11 +156,6 @@ public:
         Result r = w_->addFilter(pos_, f);
         flushAt_ = w_->flushAt_;
         return r;
-    }
-
-    // Starts fetching the source of a match that will begin at stream position `at`.
-    void prefetch(std::uint64_t at, std::uint64_t distance) const {
-        __builtin_prefetch(win_ + (static_cast<std::size_t>(at - distance) & mask_));
     }
 
     bool readsHere(const BlockHeader&) const { return true; }
