@@ -55,9 +55,7 @@ const Status& EntryInput::skipRest() {
 EntryInput::FileRun EntryInput::nextRun() {
     while (left_ == 0 && part_.splitAfter && error_.ok()) error_ = continuePart();
     if (!error_.ok()) return {};
-    std::uint64_t size = volumes_.file().size();
-    std::uint64_t inFile = size > pos_ ? size - pos_ : 0;
-    return {volumes_.file().fd(), pos_, std::min(left_, inFile)};
+    return {volumes_.file().fd(), pos_, std::min(left_, leftInFile())};
 }
 
 std::size_t EntryInput::read(std::uint8_t* dst, std::size_t n) {
@@ -81,11 +79,15 @@ std::size_t EntryInput::read(std::uint8_t* dst, std::size_t n) {
 std::uint64_t EntryInput::readableAhead() const {
     // After a failure every read answers at once with nothing.
     if (!error_.ok()) return UINT64_MAX;
-    std::uint64_t size = volumes_.file().size();
-    std::uint64_t inFile = size > pos_ ? size - pos_ : 0;
+    std::uint64_t inFile = leftInFile();
     // Past a short volume's end lies an error; past a part's end, the next volume.
     if (inFile < left_) return inFile;
     return part_.splitAfter ? left_ : UINT64_MAX;
+}
+
+std::uint64_t EntryInput::leftInFile() const {
+    std::uint64_t size = volumes_.file().size();
+    return size > pos_ ? size - pos_ : 0;
 }
 
 }  // namespace unrar

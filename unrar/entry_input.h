@@ -65,6 +65,8 @@ private:
 
     std::size_t read(std::uint8_t* dst, std::size_t n);
     std::uint64_t readableAhead() const;
+    // Bytes of the open volume from where reading got to.
+    std::uint64_t leftInFile() const;
     Status continuePart();
 
     VolumeSet& volumes_;

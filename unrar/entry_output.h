@@ -24,7 +24,7 @@ struct OutputOptions {
     bool hash = false;                 // BLAKE2sp of the bytes
     std::uint64_t limit = UINT64_MAX;  // bytes the entry may produce (more is bad data)
     std::string* capture = nullptr;    // a copy of the bytes as well (a link's target)
-    SideThread* side = nullptr;        // sums large pieces here while they are written to the file
+    SideThread* side = nullptr;        // sums large pieces while they are written; copies stored files
 };
 
 class EntryOutput : public UnpackedOutput {

@@ -22,7 +22,7 @@ public:
     Status prepare(const char* destPath, const char* destName);
     // Whether the entry's data is decoded: a file's bytes, or a link target stored as data.
     bool wantsData() const { return made_ == Made::File || made_ == Made::LinkFromData; }
-    // Where the decoded data goes: a file's bytes also to the caller's sink, summed on `side`.
+    // Where the decoded data goes: a file's bytes also to the caller's sink; `side` works beside.
     OutputOptions outputOptions(DataSink* sink, SideThread* side);
     // Makes the entry once its data is decoded and verified, or passed over; `data` says how that went.
     Status finish(Status data);

@@ -87,7 +87,7 @@ private:
     EntryInput input_{volumes_, password_, keys_};
 
     OutputShared output_;
-    SideThread side_;  // checksums beside the writing of large files
+    SideThread side_;  // checksums beside the writing of large files, large stored files' copies
     DecoderSet decoders_;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "os.h"
+#include "stored_decoder.h"
 
 namespace unrar {
 
@@ -12,8 +13,7 @@ namespace {
 
 // Below this a second thread costs more than it saves.
 constexpr std::uint64_t kLeast = 1 << 20;
-// Pieces that stay in the processor's cache between reading and summing them.
-constexpr std::size_t kPiece = 256 << 10;
+constexpr std::size_t kPiece = StoredDecoder::kChunk;
 
 }  // namespace
 

@@ -6,8 +6,6 @@
 namespace unrar {
 
 Result StoredDecoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
-    // Chunks that stay in the processor's cache between reading and writing them.
-    constexpr std::size_t kChunk = 256 << 10;
     if (buffer_.empty()) buffer_.resize(kChunk);
     const bool known = entry.unpackedSize != UINT64_MAX;
     std::uint64_t left = entry.unpackedSize;

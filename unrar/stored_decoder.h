@@ -9,6 +9,9 @@ namespace unrar {
 
 class StoredDecoder : public Decoder {
 public:
+    // Pieces that stay in the processor's cache between reading and writing or summing them.
+    static constexpr std::size_t kChunk = 256 << 10;
+
     Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
 
 private:

@@ -47,14 +47,15 @@ std::map<QString, QImage> DecodeFolder(const QString& folder) {
     return pictures;
 }
 
-void Work(const std::stop_token& stop, Preloading& state, const QString& folder) {
+void Work(const std::stop_token& stop, Preloading& state) {
     FcInit();
     {
         const std::lock_guard lock(state.mutex);
         state.fontsRead = true;
     }
     state.progressed.notify_all();
-    std::map<QString, QImage> pictures = DecodeFolder(folder);
+    // The folder is set before the thread starts and never changes.
+    std::map<QString, QImage> pictures = DecodeFolder(state.folder);
     {
         const std::lock_guard lock(state.mutex);
         state.pictures = std::move(pictures);
@@ -77,8 +78,7 @@ void StartPreloading(const QString& pictureFolder) {
     if (state.started) return;
     state.started = true;
     state.folder = pictureFolder;
-    state.worker =
-        std::jthread([&state, pictureFolder](const std::stop_token& stop) { Work(stop, state, pictureFolder); });
+    state.worker = std::jthread([&state](const std::stop_token& stop) { Work(stop, state); });
 }
 
 void WaitForFontConfiguration() {
