@@ -2,12 +2,12 @@
 # The write path against its floor: `rarx x` of the stored archives of make_stored_archives (one
 # file of 1 GiB; 20,000 files of 1-8 KiB in 100 directories) against `cp -r` of the same extracted
 # tree, by turns, into an emptied directory on a tmpfs; with PEERS=1 bsdtar and unar as well.
-# Usage: bench/extract_vs_cp.sh [BUILD_DIR]   (RUNS=7; knobs in bench/common.sh)
+# Usage: bench/extract_vs_cp.sh [BUILD_DIR]   (RUNS=11; knobs in bench/common.sh)
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 bench_setup "$@"
-RUNS=${RUNS:-7}
+RUNS=${RUNS:-11}
 need_archives make_stored_archives big.rar small.rar
 [ "${PEERS:-}" != 1 ] || need_tools bsdtar unar
 prepare() { rm -rf "$OUT" && mkdir -p "$OUT" && sync; }
