@@ -27,7 +27,7 @@ struct stat lstatOf(const std::string& path) {
 }  // namespace
 
 ExtractionSandbox::ExtractionSandbox()
-    : root_(sandbox()), target_(root_ + "/t"), secret_("secret-" + std::to_string(std::random_device{}())) {
+    : root_(sandbox()), target_(root_ + "/t"), random_(std::random_device{}()) {
     fs::create_directories(root_ + "/outside");
     rartest::writeFile(root_ + "/outside/keep", kSentinel);
     chmod((root_ + "/outside/keep").c_str(), 0644);
@@ -36,6 +36,9 @@ ExtractionSandbox::ExtractionSandbox()
 const std::string& ExtractionSandbox::prepare() {
     removeTree(target_);
     fs::create_directory(target_);
+    // A new secret for every input: libFuzzer learns the strings that check() compares and
+    // would write an earlier secret into the archive itself.
+    secret_ = "secret-" + std::to_string(random_());
     rartest::writeFile(target_ + "/private", secret_);
     chmod((target_ + "/private").c_str(), 0600);
     if (mkfifo((target_ + "/fifo").c_str(), 0600) != 0) fail("mkfifo");

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <random>
 #include <string>
 
 namespace fuzz {
@@ -23,6 +24,7 @@ public:
 private:
     std::string root_;
     std::string target_;
+    std::mt19937_64 random_;
     std::string secret_;
     ino_t plantedLink_ = 0;
 };
