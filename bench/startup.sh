@@ -16,6 +16,8 @@ bench_setup "$@"
 RUNS=${RUNS:-21}
 DELAY=${DELAY:-1}
 SETUP=$(realpath "${SETUP:-$BUILD/bin/Setup}")
+# Resolved before the run moves into its release.
+BEFORE=${BEFORE:+$(realpath "$BEFORE")}
 
 release=$PAIRED_DATA/release
 "$BUILD/bin/demo_release" "$release" >/dev/null
@@ -29,7 +31,7 @@ start() {
 
 # The first start of each fills the page cache and the font caches; it is not counted.
 programs=("$BUILD/bin/minimal_window" "$BUILD/bin/minimal_window Install" "$SETUP")
-[ -z "${BEFORE:-}" ] || programs+=("$(realpath "$BEFORE")")
+[ -z "$BEFORE" ] || programs+=("$BEFORE")
 for program in "${programs[@]}"; do
     sh -c "$(start "$program")" >/dev/null
 done
@@ -37,11 +39,11 @@ export PAIRED_SELF_TIMED=1
 rounds=("minimal window" "$(start "$BUILD/bin/minimal_window")"
     "caption window" "$(start "$BUILD/bin/minimal_window Install")"
     Setup "$(start "$SETUP")")
-[ -z "${BEFORE:-}" ] || rounds+=("Setup before" "$(start "${programs[3]}")")
+[ -z "$BEFORE" ] || rounds+=("Setup before" "$(start "$BEFORE")")
 paired startup "${rounds[@]}"
 ratios=$(paired_ratio 1 2)
 printf '| Setup / caption window, median of the paired ratios | | %.3f | | %.3f | |\n' ${ratios}
-if [ -n "${BEFORE:-}" ]; then
+if [ -n "$BEFORE" ]; then
     before=$(paired_ratio 3 2)
     printf '| Setup / Setup before, median of the paired ratios | | %.3f | | %.3f | |\n' ${before}
 fi
