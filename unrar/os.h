@@ -48,6 +48,10 @@ std::uint64_t copyRange(Fd from, std::uint64_t offset, Fd to, std::uint64_t n, c
 bool close(Fd fd);
 Fd duplicate(Fd fd);
 bool exists(const std::string& path);
+// The path as the current directory sees it now, so that it keeps naming the same file when the
+// directory changes: itself when absolute, else joined to the current directory (itself when that
+// cannot be read).
+std::string absolutePath(const std::string& path);
 
 // Directories. By path the caller's own (links followed); below an open directory never a link.
 Fd openDirectory(const std::string& path);

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "os.h"
 
@@ -129,6 +131,17 @@ Fd duplicate(Fd fd) { return ::dup(fd); }
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (!cwd || cwd.get()[0] != '/') return path;
+    std::string dir = cwd.get();
+    std::string_view rest = path;
+    while (rest.starts_with("./")) rest.remove_prefix(2);
+    if (dir.back() != '/') dir += '/';
+    return dir + std::string(rest);
 }
 
 Fd openDirectory(const std::string& path) { return ::open(path.c_str(), kDirFlags); }
