@@ -14,8 +14,9 @@ namespace unrar::os {
 using Fd = int;
 inline constexpr Fd kNone = -1;
 
-// How the last call here failed, where the caller's logic depends on it.
-enum class Error { Other, Exists, Missing };
+// How the last call here failed, where the caller's logic depends on it: the name is taken or
+// missing; the file system is read-only, may not be written by this process, or is full.
+enum class Error { Other, Exists, Missing, ReadOnly, Denied, NoSpace };
 Error lastError();
 
 // What makes a file the same file: its device and number.
@@ -58,6 +59,8 @@ Fd openDirectory(const std::string& path);
 bool makeDirectory(const std::string& path);
 Fd openDirectoryAt(Fd dir, const std::string& name);
 bool makeDirectoryAt(Fd dir, const std::string& name);
+// Whether this process may make new names in the open directory.
+bool mayCreateIn(Fd dir);
 
 // Names below an open directory.
 // A new file for writing, with these permission bits (less the umask).

@@ -39,6 +39,9 @@ timespec toTimespec(const Time& t) {
 Error lastError() {
     if (errno == EEXIST) return Error::Exists;
     if (errno == ENOENT) return Error::Missing;
+    if (errno == EROFS) return Error::ReadOnly;
+    if (errno == EACCES || errno == EPERM) return Error::Denied;
+    if (errno == ENOSPC || errno == EDQUOT) return Error::NoSpace;
     return Error::Other;
 }
 
@@ -151,6 +154,8 @@ bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777)
 Fd openDirectoryAt(Fd dir, const std::string& name) { return ::openat(dir, name.c_str(), kDirFlags | O_NOFOLLOW); }
 
 bool makeDirectoryAt(Fd dir, const std::string& name) { return ::mkdirat(dir, name.c_str(), 0777) == 0; }
+
+bool mayCreateIn(Fd dir) { return ::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) == 0; }
 
 Fd createFileAt(Fd dir, const std::string& name, unsigned mode) {
     return ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
