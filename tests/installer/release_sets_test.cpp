@@ -55,6 +55,9 @@ protected:
         ADD_FAILURE() << "every set's enumeration ended on its first volume";
         return {};
     }
+
+    // A volume's name as the library hands it: in the folder of the archive it opened.
+    std::string InRelease(const std::string& name) const { return (fs::canonical(Release()) / name).string(); }
 };
 
 TEST_F(ReleaseSetTest, LaterVolumeFoundLastInstallsTheWholeSet) {
@@ -80,7 +83,7 @@ TEST_F(ReleaseSetTest, MissingFirstVolumeIsAskedForAndTheSetInstallsWhenItComes)
 
     form->ccGraphicButton1->Click();
 
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Insert disk with release.part1.rar"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Insert disk with " + InRelease(names[0])});
     EXPECT_EQ(Extracted(), kSetFiles);
 }
 
@@ -92,7 +95,7 @@ TEST_F(ReleaseSetTest, MissingFirstVolumeGivenUpIsOneOpenError) {
 
     form->ccGraphicButton1->Click();
 
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Insert disk with release.part1.rar", "File open error"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Insert disk with " + InRelease(names[0]), "File open error"}));
     EXPECT_TRUE(Extracted().empty());
     EXPECT_TRUE(form->Header->Visible());
 }
@@ -120,32 +123,113 @@ TEST_F(EncryptedHeadersTest, RightPasswordAsksForTheArchiveThenItsEntryAndInstal
     EXPECT_EQ(Contents(Target() + "/secret.txt"), "hidden");
 }
 
-TEST_F(EncryptedHeadersTest, WrongPasswordSaysSoAndInstallsNothing) {
+TEST_F(EncryptedHeadersTest, PasswordTypedInTheBoxOpensTheArchive) {
     PasswordSetting password("guess");
     auto form = Start();
+    dialogs.Answers = {vcl::mrOk, vcl::mrOk};
+    dialogs.Passwords = {"open sesame"};
 
     form->ccGraphicButton1->Click();
 
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by r.rar", "Wrong password"}));
-    ASSERT_EQ(dialogs.Requests.size(), 2u);
-    EXPECT_EQ(dialogs.Requests[1].Icon, vcl::TDialogIcon::Stop);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by r.rar", "Enter password for r.rar",
+                                                 "Password required by secret.txt"}));
+    ASSERT_EQ(dialogs.Requests.size(), 3u);
+    const vcl::DialogRequest& box = dialogs.Requests[1];
+    EXPECT_EQ(box.Caption, "Password");
+    EXPECT_NE(box.PasswordEntry, nullptr);
+    EXPECT_EQ(box.Buttons, unsigned{vcl::mbOK | vcl::mbCancel});
+    EXPECT_EQ(box.CancelButton, vcl::mbCancel);
+    EXPECT_EQ(Extracted(), (std::vector<std::string>{"readme.txt", "secret.txt"}));
+    EXPECT_EQ(Contents(Target() + "/secret.txt"), "hidden");
+}
+
+TEST_F(EncryptedHeadersTest, PasswordBoxCancelledSaysWrongPasswordAndInstallsNothing) {
+    PasswordSetting password("guess");
+    auto form = Start();
+    dialogs.Answers = {vcl::mrOk, vcl::mrCancel};
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by r.rar", "Enter password for r.rar",
+                                                 "Wrong password"}));
+    ASSERT_EQ(dialogs.Requests.size(), 3u);
+    EXPECT_EQ(dialogs.Requests[2].Icon, vcl::TDialogIcon::Stop);
     EXPECT_TRUE(Extracted().empty());
     EXPECT_TRUE(form->Header->Visible());
     EXPECT_FALSE(form->Running());
 }
 
-TEST_F(MainWindowTest, WrongPasswordForAnEntrySaysSoAndTheRunGoesOn) {
+class EntryPasswordTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        rartest::ArchiveLayout layout;
+        layout.format = rartest::Format::Rar5;
+        layout.entries = {Entry("one.txt", "first secret"), Entry("readme.txt", "plain"),
+                          Entry("two.txt", "second secret")};
+        layout.entries[0].password = "open sesame";
+        layout.entries[2].password = "open sesame";
+        WriteArchive("r.rar", layout);
+    }
+    PasswordSetting password{"guess"};
+};
+
+// Asked once in the run: the typed password serves every later entry without asking again.
+TEST_F(EntryPasswordTest, TypedPasswordServesTheRestOfTheRun) {
+    auto form = Start();
+    dialogs.Passwords = {"open sesame"};
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
+                                                 "Password required by two.txt"}));
+    EXPECT_EQ(Extracted(), (std::vector<std::string>{"one.txt", "readme.txt", "two.txt"}));
+    EXPECT_EQ(Contents(Target() + "/two.txt"), "second secret");
+
+    // A new run starts from the password setting again.
+    dialogs.Requests.clear();
+    dialogs.Answers = {vcl::mrOk, vcl::mrCancel};
+    form->ccGraphicButton1->Click();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
+                                                 "Wrong password", "Password required by two.txt",
+                                                 "Wrong password"}));
+}
+
+TEST_F(EntryPasswordTest, CancelKeepsTheWrongPasswordAndTheRunGoesOn) {
+    auto form = Start();
+    dialogs.Answers = {vcl::mrOk, vcl::mrCancel};
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
+                                                 "Wrong password", "Password required by two.txt",
+                                                 "Wrong password"}));
+    EXPECT_EQ(Extracted(), std::vector<std::string>{"readme.txt"});
+}
+
+TEST_F(EntryPasswordTest, TypedPasswordThatIsWrongTooIsNotAskedAgain) {
+    auto form = Start();
+    dialogs.Passwords = {"still wrong"};
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
+                                                 "Wrong password", "Password required by two.txt",
+                                                 "Wrong password"}));
+    EXPECT_EQ(Extracted(), std::vector<std::string>{"readme.txt"});
+}
+
+// RAR 1.5-4 cannot tell a wrong password before the data is read: no password box.
+TEST_F(MainWindowTest, Rar4EntryWithAWrongPasswordIsNotAskedAgain) {
     rartest::ArchiveLayout layout;
-    layout.format = rartest::Format::Rar5;
-    layout.entries = {Entry("secret.txt", "hidden"), Entry("readme.txt", "plain")};
-    layout.entries[0].password = "open sesame";
+    auto e = Entry("secret.txt", "0123456789abcdef");
+    e.encrypted = true;
+    layout.entries = {e, Entry("readme.txt", "plain")};
     WriteArchive("r.rar", layout);
-    PasswordSetting password("guess");
     auto form = Start();
 
     form->ccGraphicButton1->Click();
 
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by secret.txt", "Wrong password"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by secret.txt", "CRC error, data damaged"}));
     EXPECT_EQ(Extracted(), std::vector<std::string>{"readme.txt"});
 }
 
