@@ -1,6 +1,7 @@
 // Releases that INSTALL must take whole: a set of name.partN.rar volumes whichever of them the
 // search finds last, archives whose headers are encrypted, and volume names outside ASCII.
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 
 #include "main_window_fixture.h"
@@ -173,49 +174,57 @@ protected:
     PasswordSetting password{"guess"};
 };
 
-// Asked once in the run: the typed password serves every later entry without asking again.
-TEST_F(EntryPasswordTest, TypedPasswordServesTheRestOfTheRun) {
+struct PasswordAnswer {
+    const char* title;
+    std::deque<int> answers;           // of the boxes in turn (then OK)
+    std::deque<std::string> typed;     // into the password box
+    std::vector<std::string> boxes;
+    std::vector<std::string> installed;
+};
+
+void PrintTo(const PasswordAnswer& a, std::ostream* os) { *os << a.title; }
+
+const std::vector<std::string> kAskedAndRefused = {"Password required by one.txt", "Enter password for one.txt",
+                                                   "Wrong password", "Password required by two.txt",
+                                                   "Wrong password"};
+
+class EntryPasswordBox : public EntryPasswordTest, public ::testing::WithParamInterface<PasswordAnswer> {};
+
+// Asked once in the run, whatever the answer: a typed password serves every later entry.
+TEST_P(EntryPasswordBox, IsAskedOnceAndItsAnswerServesTheRun) {
+    auto form = Start();
+    dialogs.Answers = GetParam().answers;
+    dialogs.Passwords = GetParam().typed;
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(Boxes(), GetParam().boxes);
+    EXPECT_EQ(Extracted(), GetParam().installed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EntryPasswordBox,
+    ::testing::Values(PasswordAnswer{"Typed",
+                                     {},
+                                     {"open sesame"},
+                                     {"Password required by one.txt", "Enter password for one.txt",
+                                      "Password required by two.txt"},
+                                     {"one.txt", "readme.txt", "two.txt"}},
+                      PasswordAnswer{"Cancelled", {vcl::mrOk, vcl::mrCancel}, {}, kAskedAndRefused, {"readme.txt"}},
+                      PasswordAnswer{"TypedWrongToo", {}, {"still wrong"}, kAskedAndRefused, {"readme.txt"}}),
+    [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(EntryPasswordTest, EachRunStartsFromThePasswordSetting) {
     auto form = Start();
     dialogs.Passwords = {"open sesame"};
-
     form->ccGraphicButton1->Click();
-
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
-                                                 "Password required by two.txt"}));
-    EXPECT_EQ(Extracted(), (std::vector<std::string>{"one.txt", "readme.txt", "two.txt"}));
     EXPECT_EQ(Contents(Target() + "/two.txt"), "second secret");
-
-    // A new run starts from the password setting again.
     dialogs.Requests.clear();
     dialogs.Answers = {vcl::mrOk, vcl::mrCancel};
-    form->ccGraphicButton1->Click();
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
-                                                 "Wrong password", "Password required by two.txt",
-                                                 "Wrong password"}));
-}
-
-TEST_F(EntryPasswordTest, CancelKeepsTheWrongPasswordAndTheRunGoesOn) {
-    auto form = Start();
-    dialogs.Answers = {vcl::mrOk, vcl::mrCancel};
 
     form->ccGraphicButton1->Click();
 
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
-                                                 "Wrong password", "Password required by two.txt",
-                                                 "Wrong password"}));
-    EXPECT_EQ(Extracted(), std::vector<std::string>{"readme.txt"});
-}
-
-TEST_F(EntryPasswordTest, TypedPasswordThatIsWrongTooIsNotAskedAgain) {
-    auto form = Start();
-    dialogs.Passwords = {"still wrong"};
-
-    form->ccGraphicButton1->Click();
-
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Password required by one.txt", "Enter password for one.txt",
-                                                 "Wrong password", "Password required by two.txt",
-                                                 "Wrong password"}));
-    EXPECT_EQ(Extracted(), std::vector<std::string>{"readme.txt"});
+    EXPECT_EQ(Boxes(), kAskedAndRefused);
 }
 
 // RAR 1.5-4 cannot tell a wrong password before the data is read: no password box.

@@ -22,18 +22,23 @@ using rartest::listTree;
 using rartest::readFile;
 using rartest::TempDir;
 
-class RealArchive : public testing::TestWithParam<Format> {
+// A component with all its events recorded, and a folder for its archives and targets.
+template <class Param>
+class ComponentTest : public testing::TestWithParam<Param> {
 protected:
-    std::string Write(ArchiveLayout layout) {
-        layout.format = GetParam();
-        return rartest::writeArchive(dir / "t.rar", layout).front();
-    }
-
     TempDir dir;
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
     Lines log;
     EventRecorder recorder{rar, log};
+};
+
+class RealArchive : public ComponentTest<Format> {
+protected:
+    std::string Write(ArchiveLayout layout) {
+        layout.format = GetParam();
+        return rartest::writeArchive(dir / "t.rar", layout).front();
+    }
 };
 
 TEST_P(RealArchive, ExtractsSelectedEntriesCaseBlind) {
@@ -62,15 +67,10 @@ struct Blocked {
 
 void PrintTo(const Blocked& b, std::ostream* os) { *os << b.title; }
 
-class FileNotCreated : public testing::TestWithParam<std::tuple<Format, Blocked>> {};
+class FileNotCreated : public ComponentTest<std::tuple<Format, Blocked>> {};
 
 TEST_P(FileNotCreated, ReportsCreateErrorAndGoesOn) {
     const auto& [format, blocked] = GetParam();
-    TempDir dir;
-    vcl::TComponent form;
-    TRAR& rar = form.Make<TRAR>();
-    Lines log;
-    EventRecorder recorder(rar, log);
     rar.OnProcessData = nullptr;
     if (blocked.directoryInTheWay) fs::create_directories(dir / ("out/" + blocked.name + "/keep"));
     rar.ArchiveName = rartest::writeArchive(
@@ -187,15 +187,10 @@ struct BrokenPart {
 
 void PrintTo(const BrokenPart& b, std::ostream* os) { *os << b.title; }
 
-class BrokenNextVolume : public testing::TestWithParam<std::tuple<Format, BrokenPart>> {};
+class BrokenNextVolume : public ComponentTest<std::tuple<Format, BrokenPart>> {};
 
 TEST_P(BrokenNextVolume, IsReportedAndFailsTheRun) {
     const auto& [format, part] = GetParam();
-    TempDir dir;
-    vcl::TComponent form;
-    TRAR& rar = form.Make<TRAR>();
-    Lines log;
-    EventRecorder recorder(rar, log);
     rar.OnProcessData = nullptr;
     recorder.volumeAnswer = -1;
     ArchiveLayout layout{.format = format,
@@ -246,14 +241,9 @@ struct DeadTarget {
 
 void PrintTo(const DeadTarget& t, std::ostream* os) { *os << t.title; }
 
-class TargetFault : public testing::TestWithParam<DeadTarget> {};
+class TargetFault : public ComponentTest<DeadTarget> {};
 
 TEST_P(TargetFault, EndsTheRunAfterOneError) {
-    TempDir dir;
-    vcl::TComponent form;
-    TRAR& rar = form.Make<TRAR>();
-    Lines log;
-    EventRecorder recorder(rar, log);
     rar.OnProcessData = nullptr;
     ArchiveLayout layout;
     for (int i = 0; i < 20; ++i) layout.entries.push_back({.name = "f" + std::to_string(i), .data = std::string(9000, 'x')});

@@ -197,23 +197,19 @@ TEST_F(PasswordTest, CheckBeforeAnEntryLetsARefusedPasswordBeReplaced) {
 }
 
 TEST_F(PasswordTest, CheckOfEncryptedHeadersBeforeTheFirstVolumeIsRead) {
-    ArchiveLayout layout;
-    layout.format = Format::Rar5;
-    layout.headerPassword = "right";
-    layout.entries = {{.name = "a.txt", .data = "alpha"}};
-    std::string arc = writeArchive(dir / "t.rar", layout).front();
-    std::string name = arc;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    open.OpenMode = RAR_OM_EXTRACT;
-    HANDLE h = RAROpenArchive(&open);
+    std::string arc = writeArchive(dir / "t.rar", {.format = Format::Rar5,
+                                                   .entries = {{.name = "a.txt", .data = "alpha"}},
+                                                   .headerPassword = "right"})
+                          .front();
+    HANDLE h = openArchive(arc, RAR_OM_EXTRACT);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(RARCheckPassword(h), ERAR_WRONG_PASSWORD);
     RARSetPassword(h, const_cast<char*>("wrong"));
     EXPECT_EQ(RARCheckPassword(h), ERAR_WRONG_PASSWORD);
     RARSetPassword(h, const_cast<char*>("right"));
     EXPECT_EQ(RARCheckPassword(h), 0);
-    EXPECT_EQ(RAROpenFirstVolume(h, &open), 0);
+    RAROpenArchiveData first{};
+    EXPECT_EQ(RAROpenFirstVolume(h, &first), 0);
     RARHeaderData header{};
     EXPECT_EQ(RARReadHeader(h, &header), 0);
     EXPECT_STREQ(header.FileName, "a.txt");

@@ -41,20 +41,14 @@ UnwritableDir::UnwritableDir(const std::string& path, Fault fault) : path_(path)
             }
             break;
         case Fault::NoSpace:
+        case Fault::NoInodes:
             if (!root) {
                 why_ = "a full file system needs root to mount a tmpfs";
                 break;
             }
-            mounted_ = mountTmpfs(path, 0, "size=64k", why_);
-            if (mounted_) fill(path);
-            break;
-        case Fault::NoInodes:
-            if (!root) {
-                why_ = "a file system without inodes needs root to mount a tmpfs";
-                break;
-            }
-            // The root folder takes the one inode there is.
-            mounted_ = mountTmpfs(path, 0, "size=64k,nr_inodes=1", why_);
+            // With one inode the root folder takes it; without space left a file can be made, not written.
+            mounted_ = mountTmpfs(path, 0, fault == Fault::NoSpace ? "size=64k" : "size=64k,nr_inodes=1", why_);
+            if (mounted_ && fault == Fault::NoSpace) fill(path);
             break;
     }
 }
