@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, DeadTargetTest,
     ::testing::Values(DeadTarget{"ReadOnly", rartest::UnwritableDir::Fault::ReadOnly, "File create error"},
                       DeadTarget{"NoRoomForAName", rartest::UnwritableDir::Fault::NoInodes, "File create error"},
-                      DeadTarget{"Full", rartest::UnwritableDir::Fault::NoSpace, "Write error"}),
+                      DeadTarget{"Full", rartest::UnwritableDir::Fault::NoSpace, "Write error"},
+                      DeadTarget{"NotAFolder", rartest::UnwritableDir::Fault::NotAFolder, "File create error"}),
     [](const auto& info) { return std::string(info.param.title); });
 
 // A part 2 that is no RAR volume: part 1's file is installed, then its box says why the rest is not.

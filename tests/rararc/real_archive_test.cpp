@@ -262,6 +262,7 @@ const DeadTarget deadTargets[] = {
     {"ReadOnly", rartest::UnwritableDir::Fault::ReadOnly, ERAR_ECREATE},
     {"NoRoomForAName", rartest::UnwritableDir::Fault::NoInodes, ERAR_ECREATE},
     {"NoSpaceForData", rartest::UnwritableDir::Fault::NoSpace, ERAR_EWRITE},
+    {"NotAFolder", rartest::UnwritableDir::Fault::NotAFolder, ERAR_ECREATE},
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetFault, testing::ValuesIn(deadTargets),

@@ -24,7 +24,7 @@ enum class Target {
     ReadOnly,            // a read-only file system (as a user: no permission to create in it)
     Full,                // no space for data
     NoInodes,            // no room for a name
-    ThroughAFile,        // the destination's parent is a regular file: it cannot be made
+    NotAFolder,          // a regular file where the destination should be
     EntryThroughAFile,   // the entry's folder is a regular file already there
     FolderBelowDenied,   // a folder below the target may not be written (as a user only)
 };
@@ -48,7 +48,7 @@ const ScopeCase cases[] = {
     {"NoSpaceForTheData", Target::Full, {.name = "a.txt", .data = std::string(100000, 'a')}, ERAR_EWRITE,
      RAR_SCOPE_TARGET},
     {"NoRoomForAName", Target::NoInodes, {.name = "a.txt", .data = "a"}, ERAR_ECREATE, RAR_SCOPE_TARGET},
-    {"DestinationCannotBeMade", Target::ThroughAFile, {.name = "a.txt", .data = "a"}, ERAR_ECREATE,
+    {"DestinationCannotBeMade", Target::NotAFolder, {.name = "a.txt", .data = "a"}, ERAR_ECREATE,
      RAR_SCOPE_TARGET},
     {"EntryFolderIsAFile", Target::EntryThroughAFile, {.name = "file/a.txt", .data = "a"}, ERAR_ECREATE,
      RAR_SCOPE_ENTRY},
@@ -79,10 +79,7 @@ TEST_P(FailureScope, OfTheFirstEntryDecidesWhetherTheNextIsRead) {
         case Target::ReadOnly: unwritable.emplace(dest, UnwritableDir::Fault::ReadOnly); break;
         case Target::Full: unwritable.emplace(dest, UnwritableDir::Fault::NoSpace); break;
         case Target::NoInodes: unwritable.emplace(dest, UnwritableDir::Fault::NoInodes); break;
-        case Target::ThroughAFile:
-            writeFile(dir / "file", "");
-            dest = dir / "file/out";
-            break;
+        case Target::NotAFolder: unwritable.emplace(dest, UnwritableDir::Fault::NotAFolder); break;
         case Target::EntryThroughAFile: writeFile(dest + "/file", ""); break;
         case Target::FolderBelowDenied:
             if (geteuid() == 0) GTEST_SKIP() << "root may write any folder";

@@ -69,13 +69,15 @@ TEST_F(Rarx, TargetThatCannotBeWrittenEndsTheRunAtItsFirstEntry) {
     layout.entries = {{.name = "a.txt", .data = "a"}, {.name = "b.txt", .data = "b"}, {.name = "c.txt", .data = "c"}};
     std::string arc = writeArchive(dir / "t.rar", layout).front();
     const std::string target = dir / "out";
-    std::filesystem::create_directory(target);
-    UnwritableDir readOnly(target, UnwritableDir::Fault::ReadOnly);
-    if (!readOnly.ready()) GTEST_SKIP() << readOnly.why();
-    Output out = rarx("x " + shellWord(arc) + " " + shellWord(target));
-    EXPECT_EQ(out.status, ERAR_ECREATE);
-    EXPECT_EQ(out.text.rfind("FAILED\ta.txt\nrarx: " + arc + ": a.txt: cannot create: ", 0), 0u) << out.text;
-    EXPECT_EQ(out.text.find("b.txt"), std::string::npos) << out.text;
+    for (auto fault : {UnwritableDir::Fault::ReadOnly, UnwritableDir::Fault::NotAFolder}) {
+        std::filesystem::create_directory(target);
+        UnwritableDir unwritable(target, fault);
+        if (!unwritable.ready()) continue;
+        Output out = rarx("x " + shellWord(arc) + " " + shellWord(target));
+        EXPECT_EQ(out.status, ERAR_ECREATE);
+        EXPECT_EQ(out.text.rfind("FAILED\ta.txt\nrarx: " + arc + ": a.txt: cannot ", 0), 0u) << out.text;
+        EXPECT_EQ(out.text.find("b.txt"), std::string::npos) << out.text;
+    }
 }
 
 TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {

@@ -50,12 +50,20 @@ UnwritableDir::UnwritableDir(const std::string& path, Fault fault) : path_(path)
             mounted_ = mountTmpfs(path, 0, fault == Fault::NoSpace ? "size=64k" : "size=64k,nr_inodes=1", why_);
             if (mounted_ && fault == Fault::NoSpace) fill(path);
             break;
+        case Fault::NotAFolder:
+            replaced_ = ::rmdir(path.c_str()) == 0;
+            if (replaced_)
+                std::ofstream(path) << "not a folder";
+            else
+                why_ = std::string("cannot remove the folder: ") + std::strerror(errno);
+            break;
     }
 }
 
 UnwritableDir::~UnwritableDir() {
     if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
     if (chmodded_) ::chmod(path_.c_str(), 0755);
+    if (replaced_ && ::unlink(path_.c_str()) == 0) ::mkdir(path_.c_str(), 0755);
 }
 
 }  // namespace rartest

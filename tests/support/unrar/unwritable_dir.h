@@ -1,7 +1,7 @@
 // A folder that cannot take an install, the way a user's target fails: a read-only file system,
-// or one with no space left. As root (who ignores permission bits) a small tmpfs is mounted over
-// the folder; otherwise a read-only target is a folder without write permission, and a full one
-// cannot be made (ready() says why).
+// one with no space left, or a regular file where the folder should be. As root (who ignores
+// permission bits) a small tmpfs is mounted over the folder; otherwise a read-only target is a
+// folder without write permission, and a full one cannot be made (ready() says why).
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ public:
         ReadOnly,   // nothing can be created in it
         NoSpace,    // names can be made, no data written
         NoInodes,   // no name can be made for want of room
+        NotAFolder, // a regular file in its place: it can be neither opened nor made (for anyone)
     };
     // path: an existing empty folder.
     UnwritableDir(const std::string& path, Fault fault);
@@ -29,6 +30,7 @@ private:
     std::string path_;
     bool mounted_ = false;
     bool chmodded_ = false;
+    bool replaced_ = false;
     std::string why_;
 };
 
