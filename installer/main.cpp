@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     NamedArchive = start.Archive;
     // The main window's pictures are decoded while the display is opened.
     Q_INIT_RESOURCE(installer);
-    vcl::TApplication app(":/installer");
+    vcl::TApplication app(":/installer", "the installer");
     app.SetIcon(":/installer/icon.png");
     gbutton::RegisterClasses();
     rararc::RegisterClasses();

@@ -10,6 +10,7 @@
 
 #include "builtin_pictures.h"
 #include "classic_look.h"
+#include "display.h"
 #include "preload.h"
 
 namespace vcl {
@@ -45,12 +46,13 @@ private:
     TApplication& app_;
 };
 
-TApplication::TApplication(const std::string& pictureFolder) {
+TApplication::TApplication(const std::string& pictureFolder, const std::string& shown) {
+    Title = TitleFromPath(RunningProgramPath().toStdString());
     if (!qApp) {
         // The font configuration and the pictures are read beside the display's opening; the fonts
         // are needed only after it.
         StartPreloading(QString::fromStdString(pictureFolder));
-        ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        ownedQt_ = OpenDisplay(qtArgc, qtArgv, Title, shown);
         WaitForFontConfiguration();
     }
     // Only the quit request ends the loop, not the last window closing.
@@ -58,7 +60,6 @@ TApplication::TApplication(const std::string& pictureFolder) {
     UseClassicLook();
     FillFontListBeside();
     quitReceiver_ = std::make_unique<QuitReceiver>(*this);
-    Title = TitleFromPath(RunningProgramPath().toStdString());
     QApplication::setApplicationName(QString::fromStdString(Title));
     Application = this;
 }

@@ -3,7 +3,7 @@
 # archive as a file manager starts it, driven by the keyboard and the mouse at its controls' places:
 # the directory list and OK choose the target, INSTALL extracts the release there, INFO and ABOUT
 # open their windows, EXIT ends the program; without the info file, its error box comes before the
-# main window.
+# main window; without a display, one line and status 1.
 # Leaves main-window.png (and failure.png, setup.log) in ARTEFACTS. Exit 77: skipped.
 set -euo pipefail
 
@@ -59,6 +59,30 @@ status=0
 "$setup" "$work/missing.rar" 2>"$artefacts/refused.log" || status=$?
 [ "$status" -eq 2 ] || { echo "Setup on a missing path ended with $status, not 2" >&2; exit 1; }
 grep -q "missing.rar" "$artefacts/refused.log"
+
+# only_line FILE TEXT: FILE holds exactly the one line TEXT.
+only_line() { [ "$(wc -l <"$1")" -eq 1 ] && [ "$(cat "$1")" = "$2" ]; }
+
+step "without a display: one line and status 1"
+status=0
+(cd "$release" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$setup") \
+  >"$artefacts/no-display.out" 2>"$artefacts/no-display.log" || status=$?
+[ "$status" -eq 1 ] || { echo "Setup without a display ended with $status, not 1" >&2; exit 1; }
+only_line "$artefacts/no-display.log" \
+  "Setup: no display to show the installer on (DISPLAY and WAYLAND_DISPLAY are not set)" ||
+  { echo "Setup without a display said:" >&2; cat "$artefacts/no-display.log" >&2; exit 1; }
+[ ! -s "$artefacts/no-display.out" ]
+
+step "a display that cannot be reached: one line and status 1"
+free=99
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+status=0
+(cd "$release" && exec env DISPLAY=":$free" "$setup") 2>"$artefacts/unreachable.log" || status=$?
+[ "$status" -eq 1 ] || { echo "Setup on an unreachable display ended with $status, not 1" >&2; exit 1; }
+# The reason in brackets is Qt's.
+[ "$(wc -l <"$artefacts/unreachable.log")" -eq 1 ] &&
+  grep -qx "Setup: no display to show the installer on (.*:$free)" "$artefacts/unreachable.log" ||
+  { echo "Setup on an unreachable display said:" >&2; cat "$artefacts/unreachable.log" >&2; exit 1; }
 
 step "start on the release's archive from elsewhere"
 (cd / && exec "$setup" "$release/zandri.rar") >"$artefacts/setup.log" 2>&1 &
