@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include "builtin_pictures.h"
 #include "classic_look.h"
 #include "display.h"
+#include "foreign_close.h"
 #include "preload.h"
 
 namespace vcl {
@@ -60,6 +62,7 @@ TApplication::TApplication(const std::string& pictureFolder, const std::string& 
     UseClassicLook();
     FillFontListBeside();
     quitReceiver_ = std::make_unique<QuitReceiver>(*this);
+    foreignClose_ = WatchForeignClose();
     QApplication::setApplicationName(QString::fromStdString(Title));
     Application = this;
 }
@@ -69,6 +72,7 @@ TApplication::~TApplication() {
     // The windows owned as components go before the Qt application that they live in.
     DestroyComponents();
     quitReceiver_.reset();
+    foreignClose_.reset();
     if (ownedQt_) FinishPreloading();
     ownedQt_.reset();
 }

@@ -6,6 +6,7 @@
 
 #include "component.h"
 
+class QAbstractNativeEventFilter;
 class QApplication;
 class QEventLoop;
 
@@ -39,6 +40,7 @@ private:
     class QuitReceiver;
     std::unique_ptr<QApplication> ownedQt_;
     std::unique_ptr<QuitReceiver> quitReceiver_;
+    std::unique_ptr<QAbstractNativeEventFilter> foreignClose_;
     bool terminated_ = false;
     QEventLoop* runLoop_ = nullptr;
 };

@@ -3,7 +3,8 @@
 # archive as a file manager starts it, driven by the keyboard and the mouse at its controls' places:
 # the directory list and OK choose the target, INSTALL extracts the release there, INFO and ABOUT
 # open their windows, EXIT ends the program; without the info file, its error box comes before the
-# main window; without a display, one line and status 1.
+# main window. Also: the frame asked of the window manager, windows destroyed from outside, and
+# the one line without a display.
 # Leaves main-window.png (and failure.png, setup.log) in ARTEFACTS. Exit 77: skipped.
 set -euo pipefail
 
@@ -92,6 +93,15 @@ main=$(visible_window "$MAIN_CAPTION")
 wait_until 10 "the release to be the current directory" cwd_is "$pid" "$release"
 xprop -id "$main" _NET_WM_ICON | grep -q "Icon (32 x 32)" || { echo "the window shows no 32 x 32 icon" >&2; exit 1; }
 
+step "the frame asked of the window manager: title and close box, moved but never sized"
+# Motif hints: functions and decorations given; move and close; border and title only.
+hints=$(xprop -id "$main" _MOTIF_WM_HINTS)
+[ "$hints" = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0xa, 0x0, 0x0" ] ||
+  { echo "the main window asks for another frame: $hints" >&2; exit 1; }
+sizes=$(xprop -id "$main" WM_NORMAL_HINTS)
+grep -q "minimum size: 401 by 349" <<<"$sizes" && grep -q "maximum size: 401 by 349" <<<"$sizes" ||
+  { echo "the main window's size is not fixed: $sizes" >&2; exit 1; }
+
 step "the list has the keyboard at start: Up and Return open the parent, Down and Return the release again"
 xdotool key --delay 30 Up Return
 wait_until 10 "the list to open $work" cwd_is "$pid" "$work"
@@ -149,4 +159,16 @@ wait_until 30 "the main window after the box" window_is_visible "$MAIN_CAPTION"
 click_at "$(visible_window "$MAIN_CAPTION")" "$EXIT_AT"
 wait_until 20 "the program to end" process_ended "$pid"
 pid=
+step "destroyed from outside: the error box counts as closed, the main window ends the program"
+(cd "$release" && exec "$setup") >"$artefacts/setup-destroyed.log" 2>&1 &
+pid=$!
+wait_until 30 "the error box" window_is_visible '^Setup$'
+xdotool windowclose "$(visible_window '^Setup$')"
+wait_until 30 "the main window after the box" window_is_visible "$MAIN_CAPTION"
+xdotool windowclose "$(visible_window "$MAIN_CAPTION")"
+wait_until 20 "the program to end" process_ended "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || { echo "Setup ended with $status after its window was destroyed" >&2; exit 1; }
 echo "screenshot: $artefacts/main-window.png"
