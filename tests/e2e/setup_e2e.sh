@@ -6,7 +6,11 @@
 # main window. Also: the frame asked of the window manager, windows destroyed from outside, and
 # the one line without a display.
 # Leaves main-window.png (and failure.png, setup.log) in ARTEFACTS. Exit 77: skipped.
+# Usage: tests/e2e/setup_e2e.sh SETUP DEMO_RELEASE ARTEFACTS (ctest runs it)
 set -euo pipefail
+# shellcheck source=../../scripts/lib/help.sh
+source "$(dirname "$0")/../../scripts/lib/help.sh"
+answer_help "$0" "$@"
 
 setup=$(readlink -f "$1") demo_release=$(readlink -f "$2") artefacts=$(readlink -m "$3")
 for tool in xvfb-run xdotool xwininfo xprop import; do
