@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace vcl {
@@ -18,12 +19,14 @@ struct HeldMessage {
     QString text;
 };
 
-// The state of one opening; Qt's message handler is a plain function.
+// The state of one opening; Qt's message handler is a plain function. The lock: the preloading
+// thread may have something to say meanwhile.
 struct Opening {
     std::string line;  // the refusal without its reason
     QtMessageHandler previous = nullptr;
     std::vector<HeldMessage> held;
 };
+std::mutex openingLock;
 Opening* opening = nullptr;
 
 bool FromPlatform(const char* category) {
@@ -46,6 +49,11 @@ void Pass(QtMessageHandler handler, QtMsgType type, const char* category, const 
 }
 
 void HoldWhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard<std::mutex> lock(openingLock);
+    if (!opening) {
+        Pass(nullptr, type, context.category, text);
+        return;
+    }
     if (type == QtFatalMsg) {
         // The first thing the platform said names the cause ("could not connect to display :7").
         const QString why =
@@ -73,11 +81,17 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv, const std::str
     state.line = program + ": no display to show " + shown + " on";
     if (const std::string missing = MissingDisplay(); !missing.empty())
         Refuse(state.line, QString::fromStdString(missing));
-    opening = &state;
-    state.previous = qInstallMessageHandler(HoldWhileOpening);
+    {
+        const std::lock_guard<std::mutex> lock(openingLock);
+        opening = &state;
+        state.previous = qInstallMessageHandler(HoldWhileOpening);
+    }
     auto app = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(state.previous);
-    opening = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(openingLock);
+        qInstallMessageHandler(state.previous);
+        opening = nullptr;
+    }
     for (const HeldMessage& m : state.held) Pass(state.previous, m.type, m.category.constData(), m.text);
     return app;
 }
