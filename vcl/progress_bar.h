@@ -2,11 +2,13 @@
 // controls are, refuses values outside 0..65535.
 #pragma once
 
+#include "frame_pace.h"
 #include "win_control.h"
 
 #include <cstdint>
 
 class QProgressBar;
+class QTimer;
 
 namespace vcl {
 
@@ -21,7 +23,8 @@ public:
     void SetMin(std::int32_t value) { SetParams(value, max_); }
     void SetMax(std::int32_t value) { SetParams(min_, value); }
     void SetParams(std::int32_t min, std::int32_t max);
-    // The position is kept within Min..Max. The bar on the screen follows it by whole pixels.
+    // The position is kept within Min..Max. The bar on the screen follows it by whole pixels, at
+    // most once a display frame: values set within a frame reach it when the frame is due.
     void SetPosition(std::int32_t value);
 
     bool Limited16Bit() const { return limited16Bit_; }
@@ -30,9 +33,12 @@ public:
 private:
     void Check16Bit(std::int64_t value) const;
     bool MovesTheBar() const;
+    void ShowValues();
     void Apply();
 
     QProgressBar* bar_;
+    TFramePace pace_;
+    QTimer* held_;
     std::int32_t min_ = 0;
     std::int32_t max_ = 100;
     std::int32_t position_ = 0;
