@@ -13,11 +13,13 @@ std::int64_t UnpackedSize(const RARHeaderData& header) {
     return static_cast<std::int64_t>((std::uint64_t{header.UnpSizeHigh} << 32) | header.UnpSize);
 }
 
-void PumpMessages() {
-    if (vcl::Application) vcl::Application->ProcessMessages();
-}
-
 }  // namespace
+
+void TForm1::PumpMessages() {
+    // Entries and blocks come by the thousand a second; handing the messages over for each would
+    // cost more than the extraction. Once a frame keeps every click taken within a frame of it.
+    if (vcl::Application && FPumpPace.Due()) vcl::Application->ProcessMessages();
+}
 
 void TForm1::SetProgress(std::int64_t position) { ProgressBar->SetPosition(ScaledProgress(position, FEntrySize)); }
 

@@ -7,6 +7,7 @@
 
 #include "events.h"
 #include "form.h"
+#include "frame_pace.h"
 #include "rararc.h"
 
 namespace vcl {
@@ -114,8 +115,11 @@ private:
     void MakeDirectory();
     // Sets the bar for the current entry, scaled into the bar's range when it is 2 GiB or more.
     void SetProgress(std::int64_t position);
+    // Hands the pending messages over during a run, at most once a display frame.
+    void PumpMessages();
 
     bool FRunning = false;
+    vcl::TFramePace FPumpPace;
     std::int64_t FEntrySize = 0;
 };
 

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <QCoreApplication>
 
 #include "main_window_fixture.h"
 
@@ -121,8 +122,12 @@ TEST_F(MainWindowTest, ExitDuringRunEndsTheProgramOnlyAfterTheRun) {
     form->Show();
     std::vector<bool> visibleAfterExit;
     AtEntry = [&](TForm1& f) {
-        if (f.label1->Caption() == "first") f.ccGraphicButton4->Click();
-        else visibleAfterExit.push_back(f.Visible());
+        if (f.label1->Caption() == "first") {
+            f.ccGraphicButton4->Click();
+            frames.PassFrame();
+        } else {
+            visibleAfterExit.push_back(f.Visible());
+        }
     };
 
     form->ccGraphicButton1->Click();
@@ -132,6 +137,30 @@ TEST_F(MainWindowTest, ExitDuringRunEndsTheProgramOnlyAfterTheRun) {
     EXPECT_TRUE(vcl::Application->Terminated());
     EXPECT_FALSE(beeps.empty());
     EXPECT_EQ(form->ccGraphicButton4->CurrentButton(), 3);
+}
+
+// Entries come faster than a screen shows them: the messages are handed over once a frame, and
+// what came meanwhile (a click, a repaint) is taken at the first entry or block after the frame.
+TEST_F(MainWindowTest, ARunHandsTheMessagesOverOnceAFrame) {
+    WriteEntries("r.rar", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+    auto form = Start();
+    form->Show();
+    std::string takenAt;
+    AtEntry = [&](TForm1& f) {
+        const std::string entry = f.label1->Caption();
+        if (entry == "a")
+            QMetaObject::invokeMethod(qApp, [&takenAt, &f] { takenAt = f.label1->Caption(); }, Qt::QueuedConnection);
+        if (entry == "c") {
+            EXPECT_EQ(takenAt, "") << "taken within the frame";
+            frames.PassFrame();
+        }
+    };
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(takenAt, "c");
+    EXPECT_EQ(Extracted(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(form->label1->Caption(), "d");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "gbutton.h"
 #include "gbutton_class.h"
 #include "drives.h"
+#include "fake_frame_clock.h"
 #include "file_search.h"
 #include "label.h"
 #include "progress_bar.h"
@@ -135,6 +136,8 @@ protected:
     }
 
     vcltest::TempDir drive;
+    // Runs hand the messages over once a frame: a frame passes only when a test says so.
+    vcltest::FakeFrameClock frames;
     std::vector<std::string> log;
     LoggingPresenter dialogs{log};
     vcltest::BeepRecorder beepRecorder;
