@@ -74,7 +74,8 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 #
 # Measured: wall time, CPU time (perf's task-clock: every thread and child, user and system) and
 # peak resident size. With PAIRED_SELF_TIMED=1 a command prints "wall_ms cpu_ms" itself instead
-# (a timer that stops at an event, not at the exit) and has no peak.
+# (a timer that stops at an event, not at the exit) and has no peak; further figures on that line
+# are kept after the peak's "-" for the caller.
 #
 # Prints a Markdown table: medians of wall and CPU milliseconds, the median of the ratios within
 # each round against the first command (both runs of a round met the same load) and the largest
@@ -104,7 +105,7 @@ paired() {
             sleep "${DELAY:-2}"
             if [ "${PAIRED_SELF_TIMED:-}" = 1 ]; then
                 sh -c "${commands[$i]}" >"$PAIRED_DATA/times" 2>"$PAIRED_DATA/err" || { paired_failed "$i" "$round"; return 1; }
-                tail -n 1 "$PAIRED_DATA/times" | awk '{print $1, $2, "-"}' >>"$PAIRED_DATA/$i"
+                tail -n 1 "$PAIRED_DATA/times" | awk '{ $3 = "-" FS $3; print }' >>"$PAIRED_DATA/$i"
             else
                 start=$(date +%s%N)
                 perf stat -x, -e task-clock -o "$PAIRED_DATA/cpu" /usr/bin/time -f "%M" -o "$PAIRED_DATA/peak" \
@@ -140,7 +141,7 @@ paired_failed() {
 paired_ratio() {
     local f
     for f in 1 2; do
-        paste -d' ' "$PAIRED_DATA/$2" "$PAIRED_DATA/$1" | awk -v f="$f" '{ printf "%.4f\n", ($(f + 3) > 0) ? $f / $(f + 3) : 0 }' | median
+        paste -d' ' <(cut -d' ' -f1-3 "$PAIRED_DATA/$2") <(cut -d' ' -f1-3 "$PAIRED_DATA/$1") | awk -v f="$f" '{ printf "%.4f\n", ($(f + 3) > 0) ? $f / $(f + 3) : 0 }' | median
     done | paste -sd' '
 }
 

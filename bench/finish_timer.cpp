@@ -1,8 +1,8 @@
-// finish_timer [--pid PID] FILE BYTES COMMAND [ARGS...]: runs COMMAND and waits until FILE is
+// finish_timer [--pid PID]... FILE BYTES COMMAND [ARGS...]: runs COMMAND and waits until FILE is
 // complete: closed or moved into place with BYTES bytes. Prints "wall_ms cpu_ms": the time from
-// just before COMMAND starts to that moment, and the CPU time (all threads) that PID spent meanwhile,
-// or without --pid that COMMAND spent in all. Exit 1 when COMMAND ends without making the file, or
-// after ten minutes.
+// just before COMMAND starts to that moment, and the CPU time (all threads) that the PIDs spent
+// meanwhile, followed by each PID's share when there are several; without --pid, the CPU time
+// COMMAND spent in all. Exit 1 when COMMAND ends without making the file, or after ten minutes.
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -12,16 +12,20 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: finish_timer [--pid PID] FILE BYTES COMMAND [ARGS...]\n"
-    "Runs COMMAND until FILE is complete with BYTES bytes; prints \"wall_ms cpu_ms\".\n";
+    "usage: finish_timer [--pid PID]... FILE BYTES COMMAND [ARGS...]\n"
+    "Runs COMMAND until FILE is complete with BYTES bytes; prints \"wall_ms cpu_ms\" and, for\n"
+    "several PIDs, the CPU milliseconds of each.\n";
 
 double Millis(clockid_t clock) {
     timespec t{};
@@ -32,6 +36,18 @@ double Millis(clockid_t clock) {
 bool Complete(const char* file, long long bytes) {
     struct stat st {};
     return stat(file, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes;
+}
+
+// Watches FILE's folder, or while it does not exist yet, its nearest ancestor that does (for new
+// folders appearing there). False when no folder can be watched.
+bool WatchFolderOf(int watch, std::string dir) {
+    constexpr std::uint32_t kEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_CREATE;
+    while (inotify_add_watch(watch, dir.c_str(), kEvents) < 0) {
+        const std::size_t slash = dir.rfind('/');
+        if (errno != ENOENT || slash == std::string::npos || slash == 0) return false;
+        dir.resize(slash);
+    }
+    return true;
 }
 
 double CpuMillis(const rusage& r) {
@@ -46,12 +62,18 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    pid_t watched = 0;
+    std::vector<clockid_t> clocks;
     int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--pid") == 0) {
-        watched = static_cast<pid_t>(std::atoi(argv[2]));
-        first = 3;
+    while (first + 1 < argc && std::strcmp(argv[first], "--pid") == 0) {
+        clockid_t clock{};
+        if (clock_getcpuclockid(static_cast<pid_t>(std::atoi(argv[first + 1])), &clock) != 0) {
+            std::fprintf(stderr, "finish_timer: no process %s\n", argv[first + 1]);
+            return 2;
+        }
+        clocks.push_back(clock);
+        first += 2;
     }
+    const bool watched = !clocks.empty();
     if (argc - first < 3) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -63,13 +85,12 @@ int main(int argc, char** argv) {
 
     // Watched before the command starts, so that no closing is missed.
     const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0 || inotify_add_watch(watch, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB) < 0) {
+    if (watch < 0 || !WatchFolderOf(watch, dir)) {
         std::fprintf(stderr, "finish_timer: cannot watch %s\n", dir.c_str());
         return 2;
     }
-    clockid_t cpuClock{};
-    if (watched && clock_getcpuclockid(watched, &cpuClock) != 0) return 2;
-    const double cpuBefore = watched ? Millis(cpuClock) : 0;
+    std::vector<double> cpu(clocks.size());
+    for (std::size_t i = 0; i < clocks.size(); ++i) cpu[i] = -Millis(clocks[i]);
 
     const double start = Millis(CLOCK_MONOTONIC);
     const pid_t child = fork();
@@ -83,7 +104,7 @@ int main(int argc, char** argv) {
     const int childFd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
 
     bool done = false, childEnded = false;
-    double wall = 0, cpu = 0;
+    double wall = 0;
     while (!done) {
         pollfd fds[2] = {{watch, POLLIN, 0}, {childFd, POLLIN, 0}};
         const int ready = poll(fds, childEnded || childFd < 0 ? 1 : 2, 600000);
@@ -91,10 +112,12 @@ int main(int argc, char** argv) {
         if (fds[0].revents & POLLIN) {
             char events[4096];
             (void)!read(watch, events, sizeof events);
+            // A folder on the way may have been made: watched before the file is looked at.
+            WatchFolderOf(watch, dir);
         }
         if (Complete(file, bytes)) {
             wall = Millis(CLOCK_MONOTONIC) - start;
-            if (watched) cpu = Millis(cpuClock) - cpuBefore;
+            for (std::size_t i = 0; i < clocks.size(); ++i) cpu[i] += Millis(clocks[i]);
             done = true;
         } else if (!childEnded && (fds[1].revents & POLLIN)) {
             // The command may start the work and end before it is done, as a click does.
@@ -108,7 +131,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "finish_timer: %s was not completed\n", file);
         return 1;
     }
-    if (!watched) cpu = CpuMillis(usage);
-    std::printf("%.1f %.1f\n", wall, cpu);
+    double total = watched ? 0 : CpuMillis(usage);
+    for (double c : cpu) total += c;
+    std::printf("%.1f %.1f", wall, total);
+    if (cpu.size() > 1)
+        for (double c : cpu) std::printf(" %.1f", c);
+    std::printf("\n");
     return 0;
 }

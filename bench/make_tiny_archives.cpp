@@ -1,5 +1,6 @@
-// Writes the archives of the per-entry benchmark into DIR: tiny4.rar and tiny5.rar, the same
-// 100,000 stored entries of 16 to 79 bytes in 100 directories, in the RAR 4 and RAR 5 formats.
+// Writes the archives of the per-entry benchmarks into DIR: tiny4.rar and tiny5.rar, the same
+// 100,000 stored entries of 16 to 79 bytes in 100 directories, in the RAR 4 and RAR 5 formats; and
+// many.rar, a release of 20,000 stored files of 40 to 100 bytes in 50 folders (RAR 5), for INSTALL.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,7 +11,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: make_tiny_archives DIR\n"
-    "Writes tiny4.rar and tiny5.rar into DIR: the same 100,000 tiny stored entries in RAR 4 and RAR 5.\n";
+    "Writes tiny4.rar and tiny5.rar into DIR: the same 100,000 tiny stored entries in RAR 4 and RAR 5;\n"
+    "and many.rar: 20,000 stored files of 40 to 100 bytes in 50 folders (RAR 5).\n";
 
 }  // namespace
 
@@ -35,5 +37,14 @@ int main(int argc, char** argv) {
         }
         rartest::writeArchive(dir + (format == rartest::Format::Rar4 ? "/tiny4.rar" : "/tiny5.rar"), layout);
     }
+    rartest::ArchiveLayout many;
+    many.format = rartest::Format::Rar5;
+    for (int i = 0; i < 20000; ++i) {
+        std::string data = "Line " + std::to_string(i) + " of the release's files.\n";
+        data.resize(40 + static_cast<std::size_t>(i * 37) % 61, '.');
+        many.entries.push_back(
+            {.name = "folder" + std::to_string(i / 400) + "/file" + std::to_string(i) + ".txt", .data = std::move(data)});
+    }
+    rartest::writeArchive(dir + "/many.rar", many);
     return 0;
 }
