@@ -23,6 +23,18 @@ DecoderFamily decoderFamily(int unpackVersion, int method) {
     }
 }
 
+Result Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
+    fault_ = nullptr;
+    if (!keepsStream_) return decodeEntry(in, out, entry, Start::Fresh);
+    if (entry.solid && state_ == State::Broken) return badData("the solid entry before it failed");
+    const Start start = entry.solid && state_ == State::Good ? Start::Continued : Start::Fresh;
+    // Until this entry is through, a solid successor has nothing sound to continue from.
+    state_ = State::Broken;
+    Result r = decodeEntry(in, out, entry, start);
+    if (r == Result::Ok) state_ = State::Good;
+    return r;
+}
+
 int algorithmVersion(int unpackVersion) { return unpackVersion == 70 ? 1 : 0; }
 
 std::unique_ptr<Decoder> makeDecoder(DecoderFamily family) {

@@ -98,9 +98,8 @@ struct AdaptiveOrder {
 
 class Rar15Decoder final : public Decoder {
 public:
-    Result decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) override;
-
 private:
+    Result decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) override;
     void reset();
     Result run(BitReader& in, bool sizeKnown);
     bool readFlags(BitReader& in);
@@ -135,8 +134,6 @@ private:
     int flagsLeft_ = 0;
     bool literalMode_ = false;  // long literal runs without flags
     int repeats_ = 0;
-
-    bool broken_ = false;
 };
 
 void Rar15Decoder::reset() {
@@ -154,15 +151,13 @@ void Rar15Decoder::reset() {
     avgPlace_ = 0x3500;
     maxDistance3_ = 0x2001;
     literalWeight_ = matchWeight_ = 0x80;
-    broken_ = false;
 }
 
-Result Rar15Decoder::decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) {
-    if (!entry.solid || !window_.allocated()) {
+Result Rar15Decoder::decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) {
+    if (start == Start::Fresh) {
         if (!window_.clear()) return Result::NoMemory;
         reset();
     }
-    if (broken_) return Result::BadData;
     flagBits_ = 0;
     flagsLeft_ = 0;
     literalMode_ = false;
@@ -180,7 +175,6 @@ Result Rar15Decoder::decode(PackedInput& input, UnpackedOutput& out, const Entry
     }
     if (result == Result::Ok) result = run(in, sizeKnown);
     if (result == Result::Ok && !window_.flush()) result = Result::Aborted;
-    if (result != Result::Ok) broken_ = true;
     return result;
 }
 

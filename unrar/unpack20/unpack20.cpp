@@ -25,9 +25,8 @@ constexpr int kMaxTableSize = kAudioSymbols * AudioPredictor::kMaxChannels;
 
 class Rar20Decoder final : public Decoder {
 public:
-    Result decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) override;
-
 private:
+    Result decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) override;
     void reset();
     bool readTables(BitReader& in);
     Result run(BitReader& in, bool sizeKnown);
@@ -45,8 +44,6 @@ private:
     int channels_ = 1;
     int channel_ = 0;
     AudioPredictor predictor_;
-    // A failed entry leaves no state a solid successor could continue from.
-    bool broken_ = false;
 };
 
 void Rar20Decoder::reset() {
@@ -57,15 +54,13 @@ void Rar20Decoder::reset() {
     channels_ = 1;
     channel_ = 0;
     predictor_.reset();
-    broken_ = false;
 }
 
-Result Rar20Decoder::decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) {
-    if (!entry.solid || !window_.allocated()) {
+Result Rar20Decoder::decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) {
+    if (start == Start::Fresh) {
         if (!window_.clear()) return Result::NoMemory;
         reset();
     }
-    if (broken_) return Result::BadData;
     BitReader in(input);
     window_.startEntry(out, entry.unpackedSize);
     const bool sizeKnown = entry.unpackedSize != UINT64_MAX;
@@ -79,7 +74,6 @@ Result Rar20Decoder::decode(PackedInput& input, UnpackedOutput& out, const Entry
         if (sizeKnown) readTrailingTables(in);
         if (!window_.flush()) result = Result::Aborted;
     }
-    if (result != Result::Ok) broken_ = true;
     return result;
 }
 

@@ -17,10 +17,9 @@
 namespace unrar::rar29 {
 
 class Rar29Decoder final : public Decoder {
-public:
-    Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
-
 private:
+    Result decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) override;
+
     enum class Step { Continue, EndOfEntry, Truncated, BadData, NoMemory, Aborted };
 
     struct FilterDef {
@@ -90,8 +89,6 @@ private:
     BlockGatherer blocks_{kMinBlock};
 
     // State carried across solid entries.
-    bool primed_ = false;
-    bool broken_ = false;
     bool tablesRead_ = false;
     bool ppmMode_ = false;
     int ppmEsc_ = 2;

@@ -35,10 +35,7 @@ bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
     } else {
         window_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
         windowSize_ = window_ ? size : 0;
-        if (!window_) {
-            primed_ = false;
-            return false;
-        }
+        if (!window_) return false;
     }
     mask_ = size - 1;
     flushAt_ = size / 2;
@@ -54,8 +51,6 @@ bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
     filters_.clear();
     lastFilter_ = 0;
     pending_.clear();
-    broken_ = false;
-    primed_ = true;
     return true;
 }
 
@@ -74,15 +69,14 @@ bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
     return true;
 }
 
-Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
+Result Rar29Decoder::decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) {
     BitReader br(in);
     br_ = &br;
     out_ = &out;
 
-    if (!entry.solid || !primed_) {
+    if (start == Start::Fresh) {
         if (!resetState(entry.dictionarySize)) return Result::NoMemory;
     } else {
-        if (broken_) return Result::BadData;
         if (!growWindow(entry.dictionarySize)) return Result::NoMemory;
     }
     declared_ = entry.unpackedSize;
@@ -92,19 +86,13 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     rawWritten_ = emitted_ = 0;
     blocks_.clear();
     pending_.clear();
-    // Until the entry ends cleanly a solid successor cannot trust the state.
-    broken_ = true;
 
-    if (!br.hasBits(1)) {
-        if (declared_ != 0) return Result::BadData;
-        broken_ = false;
-        return Result::Ok;
-    }
+    if (!br.hasBits(1)) return declared_ == 0 ? Result::Ok : Result::BadData;
 
     Step step = Step::Continue;
     // A PPM block's range coder cannot run on into a new entry's bytes, so such an entry
     // always opens with a block header.
-    if (!entry.solid || !tablesRead_ || ppmMode_) step = readTables();
+    if (start == Start::Fresh || !tablesRead_ || ppmMode_) step = readTables();
     while (step == Step::Continue) step = ppmMode_ ? ppmRun() : lzRun();
 
     if (step == Step::EndOfEntry || step == Step::Truncated) step = flush();
@@ -122,7 +110,6 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     }
     bool known = declared_ != UINT64_MAX;
     if (known && rawWritten_ != declared_) return Result::BadData;
-    broken_ = false;
     return Result::Ok;
 }
 
