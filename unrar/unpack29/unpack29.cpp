@@ -3,6 +3,7 @@
 #include <new>
 
 #include "rar29decoder.h"
+#include "ring_span.h"
 
 namespace unrar {
 
@@ -61,7 +62,7 @@ bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
     std::unique_ptr<std::uint8_t, FreeDeleter> bigger(static_cast<std::uint8_t*>(std::calloc(size, 1)));
     if (!bigger) return false;
     std::uint64_t keep = std::min<std::uint64_t>(pos_, windowSize_);
-    for (std::uint64_t p = pos_ - keep; p < pos_; ++p) bigger.get()[p & (size - 1)] = window_.get()[p & mask_];
+    copyRingSpan(window_.get(), windowSize_, bigger.get(), size, pos_ - keep, pos_);
     window_ = std::move(bigger);
     windowSize_ = size;
     mask_ = size - 1;
@@ -124,13 +125,8 @@ bool Rar29Decoder::emit(const std::uint8_t* data, std::size_t n) {
 }
 
 bool Rar29Decoder::emitWindow(std::uint64_t from, std::uint64_t to) {
-    while (from < to) {
-        std::uint32_t at = static_cast<std::uint32_t>(from & mask_);
-        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, windowSize_ - at));
-        if (!emit(window_.get() + at, n)) return false;
-        from += n;
-    }
-    return true;
+    return forEachRingPiece(window_.get(), windowSize_, from, to,
+                            [this](const std::uint8_t* piece, std::size_t n) { return emit(piece, n); });
 }
 
 // Writes out what the window holds, running each pending filter once its whole block is
@@ -162,12 +158,11 @@ Rar29Decoder::Step Rar29Decoder::flush() {
         }
         std::uint8_t* mem = filterMem_->data();
         std::uint32_t copy = std::min<std::uint32_t>(f.length, FilterMemory::kSize);
-        for (std::uint32_t done = 0; done < copy;) {
-            std::uint32_t at = static_cast<std::uint32_t>((f.start + done) & mask_);
-            std::uint32_t n = std::min<std::uint32_t>(copy - done, static_cast<std::uint32_t>(windowSize_) - at);
-            std::memcpy(mem + done, window_.get() + at, n);
-            done += n;
-        }
+        std::uint8_t* into = mem;
+        forEachRingPiece(window_.get(), windowSize_, f.start, f.start + copy, [&into](const std::uint8_t* piece, std::size_t n) {
+            into = std::copy_n(piece, n, into);
+            return true;
+        });
         std::uint32_t outPos = 0, outSize = 0;
         f.r[6] = static_cast<std::uint32_t>(rawWritten_);
         filterMem_->run(f.kind, f.r, outPos, outSize);

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdlib>
 
+#include "ring_span.h"
+
 namespace unrar::rar50 {
 
 namespace {
@@ -49,13 +51,7 @@ bool Window::reserve(std::size_t size, std::uint64_t keepFrom, std::uint64_t kee
     // decoding; the decoder never reads a byte it has not written.
     Bytes fresh(allocate(want));
     if (!fresh) return false;
-    for (std::uint64_t at = keepFrom; at < keepTo;) {
-        std::size_t from = static_cast<std::size_t>(at) & (size_ - 1);
-        std::size_t to = static_cast<std::size_t>(at) & (want - 1);
-        std::size_t n = std::min<std::uint64_t>({keepTo - at, size_ - from, want - to});
-        std::memcpy(fresh.get() + to, bytes_.get() + from, n);
-        at += n;
-    }
+    copyRingSpan(bytes_.get(), size_, fresh.get(), want, keepFrom, keepTo);
     bytes_ = std::move(fresh);
     size_ = want;
     return true;
