@@ -23,6 +23,15 @@ constexpr int kAudioSymbols = 257;    // 256 deltas and the table switch
 constexpr int kLzTableSize = kMainSymbols + kDistanceSymbols + kRepeatSymbols;
 constexpr int kMaxTableSize = kAudioSymbols * AudioPredictor::kMaxChannels;
 
+// The main table's codes above the literals.
+constexpr int kRepeatLast = 256;   // the last match again
+constexpr int kOldDistance = 257;  // 257-260: a match at one of the four last distances
+constexpr int kShortMatch = 261;   // 261-268: 2 bytes at a short distance
+constexpr int kNewTables = 269;    // a block header follows
+constexpr int kLengthSlot = 270;   // 270-297: a match at a new distance
+// An audio table's code above the deltas: a block header follows.
+constexpr int kAudioNewTables = 256;
+
 class Rar20Decoder final : public Decoder {
 public:
 private:
@@ -84,7 +93,7 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
         if (audio_) {
             int symbol = audioTables_[static_cast<std::size_t>(channel_)].decode(in);
             if (symbol < 0) return Result::BadData;
-            if (symbol == 256) {
+            if (symbol == kAudioNewTables) {
                 if (!readTables(in)) return badData("bad Huffman table");
                 continue;
             }
@@ -97,37 +106,36 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
         if (symbol < 0) return Result::BadData;
         if (symbol < 256) {
             window_.put(static_cast<std::uint8_t>(symbol));
-        } else if (symbol >= 270) {
-            int slot = symbol - 270;
+        } else if (symbol >= kLengthSlot) {
+            int slot = symbol - kLengthSlot;
             std::uint32_t length = kLengthBase[slot] + 3u + in.bits(kLengthBits[slot]);
             int code = distances_.decode(in);
             if (code < 0) return Result::BadData;
             std::uint32_t distance = kDistanceSlots.base[code] + 1 + in.bits(kDistanceSlots.bits[code]);
-            // Far matches are never short, so their lengths start higher.
-            if (distance >= 0x2000) {
+            if (distance >= kFarDistance) {
                 ++length;
-                if (distance >= 0x40000) ++length;
+                if (distance >= kVeryFarDistance) ++length;
             }
             copyString(length, distance);
-        } else if (symbol == 269) {
+        } else if (symbol == kNewTables) {
             if (!readTables(in)) return badData("bad Huffman table");
-        } else if (symbol == 256) {
+        } else if (symbol == kRepeatLast) {
             copyString(history_.lastLength, history_.lastDistance);
-        } else if (symbol < 261) {
-            std::uint32_t distance = history_.back(static_cast<std::uint32_t>(symbol - 256));
+        } else if (symbol < kShortMatch) {
+            std::uint32_t distance = history_.back(static_cast<std::uint32_t>(symbol - kOldDistance + 1));
             int slot = repeats_.decode(in);
             if (slot < 0) return Result::BadData;
             std::uint32_t length = kLengthBase[slot] + 2u + in.bits(kLengthBits[slot]);
-            if (distance >= 0x101) {
+            if (distance >= kNearDistance) {
                 ++length;
-                if (distance >= 0x2000) {
+                if (distance >= kFarDistance) {
                     ++length;
-                    if (distance >= 0x40000) ++length;
+                    if (distance >= kVeryFarDistance) ++length;
                 }
             }
             copyString(length, distance);
         } else {
-            int slot = symbol - 261;
+            int slot = symbol - kShortMatch;
             copyString(2, kShortBase[slot] + 1u + in.bits(kShortBits[slot]));
         }
     }
@@ -208,7 +216,7 @@ void Rar20Decoder::readTrailingTables(BitReader& in) {
     // Only when at least five bytes of this entry remain from the current byte on.
     if (!in.hasBits(40 - static_cast<int>(in.position() & 7))) return;
     int symbol = audio_ ? audioTables_[static_cast<std::size_t>(channel_)].decode(in) : main_.decode(in);
-    if (symbol == (audio_ ? 256 : 269)) readTables(in);
+    if (symbol == (audio_ ? kAudioNewTables : kNewTables)) readTables(in);
 }
 
 }  // namespace

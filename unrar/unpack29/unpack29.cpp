@@ -15,6 +15,9 @@ namespace {
 
 // Pending filters a stream may stack up before it counts as corrupt.
 constexpr std::size_t kMaxPendingFilters = 8192;
+// What the window keeps free between the oldest byte not yet written out and the newest: more
+// than one symbol can add, so no symbol overwrites bytes still held back behind a filter.
+constexpr std::uint32_t kWindowMargin = 0x2000;
 constexpr std::size_t kMaxFilters = 1024;
 
 }  // namespace
@@ -144,7 +147,7 @@ Rar29Decoder::Step Rar29Decoder::flush() {
         if (f.length > pos_ - border) {
             // Nothing more can go out before this block is complete; a block the window cannot
             // hold whole never will be.
-            if (f.length > windowSize_ - 0x2000) return Step::BadData;
+            if (f.length > windowSize_ - kWindowMargin) return Step::BadData;
             blocked = true;
             flushPos_ = f.start + f.length;
             break;
@@ -189,7 +192,7 @@ Rar29Decoder::Step Rar29Decoder::flush() {
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const PendingFilter& f) { return f.done; }),
                    pending_.end());
     // Data held back behind a filter must not be overwritten by what the window takes next.
-    if (pos_ - written_ > windowSize_ - 0x2000) return Step::BadData;
+    if (pos_ - written_ > windowSize_ - kWindowMargin) return Step::BadData;
     return Step::Continue;
 }
 
