@@ -130,6 +130,7 @@ private:
         history_.lastLength = length;
     }
 
+    BitReaderSlot reader_;
     LzWindow window_;
     DistanceHistory history_;
     AdaptiveOrder literals_;     // literal bytes
@@ -177,7 +178,7 @@ Result Rar15Decoder::decodeEntry(PackedInput& input, UnpackedOutput& out, const 
     literalMode_ = false;
     repeats_ = 0;
 
-    BitReader in(input);
+    BitReader& in = reader_.start(input);
     window_.startEntry(out, entry.unpackedSize);
     const bool sizeKnown = entry.unpackedSize != UINT64_MAX;
     if (entry.unpackedSize == 0 && !in.hasBits(1)) return Result::Ok;

@@ -42,6 +42,7 @@ private:
     void copyString(std::uint32_t length, std::uint32_t distance);
     void readTrailingTables(BitReader& in);
 
+    BitReaderSlot reader_;
     LzWindow window_;
     DistanceHistory history_;
     HuffmanDecoder main_, distances_, repeats_;
@@ -70,7 +71,7 @@ Result Rar20Decoder::decodeEntry(PackedInput& input, UnpackedOutput& out, const 
         if (!window_.clear()) return Result::NoMemory;
         reset();
     }
-    BitReader in(input);
+    BitReader& in = reader_.start(input);
     window_.startEntry(out, entry.unpackedSize);
     const bool sizeKnown = entry.unpackedSize != UINT64_MAX;
     if (entry.unpackedSize == 0 && !in.hasBits(1)) return Result::Ok;

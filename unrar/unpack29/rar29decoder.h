@@ -92,6 +92,9 @@ private:
     std::uint64_t flushAt_ = 0;   // how much to gather before writing out
     std::uint64_t flushPos_ = 0;  // where the next write-out is due
 
+    BitReaderSlot reader_;
+    BitReaderSlot definitionReader_;  // a filter's definition, read while the entry's reader waits
+
     // Current entry.
     BitReader* br_ = nullptr;
     UnpackedOutput* out_ = nullptr;

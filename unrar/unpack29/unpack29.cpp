@@ -74,7 +74,7 @@ bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
 }
 
 Result Rar29Decoder::decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) {
-    BitReader br(in);
+    BitReader& br = reader_.start(in);
     br_ = &br;
     out_ = &out;
 
@@ -233,7 +233,7 @@ bool definitionOverflow(const BitReader& in, std::size_t bytes) { return (in.pos
 Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector<std::uint8_t>& code) {
     // Past its bytes a definition reads as zeros, as the bit reader gives them.
     MemoryInput bytes(code.data(), code.size());
-    BitReader in(bytes);
+    BitReader& in = definitionReader_.start(bytes);
     std::size_t index;
     if (firstByte & 0x80) {
         std::uint32_t n = definitionNumber(in);

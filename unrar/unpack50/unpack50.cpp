@@ -27,6 +27,7 @@ private:
     bool twoThreads(PackedInput& in, const EntryParams& entry);
 
     int threads_;
+    BitReaderSlot reader_;
     SymbolState symbols_;
     WindowOutput window_;
     std::unique_ptr<Pipeline> pipeline_;  // made for the first entry that uses it
@@ -45,8 +46,7 @@ Result Rar50Decoder::decodeEntry(PackedInput& in, UnpackedOutput& out, const Ent
     std::optional<Result> r;
     if (twoThreads(in, entry)) r = pipeline_->decode(in, symbols_, sink, empty);
     if (!r) {
-        auto br = std::make_unique<BitReader>(in);
-        r = readBlocks(*br, symbols_, sink, empty);
+        r = readBlocks(reader_.start(in), symbols_, sink, empty);
         if (*r == Result::Ok) r = sink.finish();
     }
     if (*r == Result::BadData && symbols_.fault) return badData(symbols_.fault);
