@@ -78,4 +78,10 @@ void setPermissions(Fd fd, unsigned mode);
 unsigned readUmask();
 unsigned long processId();
 
+// Memory for a large buffer that is read all over, such as a dictionary: in huge pages where the
+// system has them, so that reads far apart do not each miss the TLB. Not zeroed; null when there
+// is none. Given back by freeLarge.
+void* allocateLarge(std::size_t n);
+void freeLarge(void* p);
+
 }  // namespace unrar::os

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -208,5 +210,18 @@ unsigned readUmask() {
 }
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
+
+void* allocateLarge(std::size_t n) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (n < 2 * kHugePage) return std::malloc(n);
+    std::size_t rounded = (n + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void freeLarge(void* p) { std::free(p); }
 
 }  // namespace unrar::os
