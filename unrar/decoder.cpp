@@ -1,5 +1,6 @@
 #include "decoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -57,7 +58,7 @@ int decoderThreads() {
     if (const char* setting = std::getenv("ZANDRI_UNRAR_THREADS")) {
         char* end = nullptr;
         long n = std::strtol(setting, &end, 10);
-        if (end != setting && *end == '\0' && n >= 1) return n > 64 ? 64 : static_cast<int>(n);
+        if (end != setting && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMaxDecoderThreads));
     }
     return std::thread::hardware_concurrency() > 1 ? 2 : 1;
 }

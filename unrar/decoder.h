@@ -141,8 +141,10 @@ int algorithmVersion(int unpackVersion);
 std::unique_ptr<Decoder> makeDecoder(DecoderFamily family);
 
 // The threads a decoder may use for one entry: ZANDRI_UNRAR_THREADS when it holds a number of 1
-// or more, else 2 on a machine with more than one core and 1 on a single core.
+// or more (at most kMaxDecoderThreads), else 2 on a machine with more than one core and 1 on a
+// single core.
 int decoderThreads();
+inline constexpr int kMaxDecoderThreads = 64;
 
 // One factory per decompressor, each defined in its own folder.
 std::unique_ptr<Decoder> makeRar15Decoder();

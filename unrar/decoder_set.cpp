@@ -41,6 +41,7 @@ Status DecoderSet::decode(const Entry& e, EntryInput& input, EntryOutput& out) {
     params.dictionarySize = e.dictionarySize;
     params.solid = e.solid;
     params.algorithmVersion = algorithmVersion(e.unpackVersion);
+    params.threads = threads_;
     Result r = copiesStored(e, out) ? copyStored(input, *in, out, e.unpackedSize) : decoder->decode(*in, out, params);
     if (r != Result::Ok && !input.readError().ok()) return input.readError();
     switch (r) {

@@ -59,6 +59,8 @@ public:
     void setVolumePrompt(VolumePrompt* prompt) { volumes_.setVolumePrompt(prompt); }
     void setDataSink(DataSink* sink) { sink_ = sink; }
     void setPassword(const char* password);
+    // Threads for RAR 5.0 data; 0 or less: the default (decoderThreads()).
+    void setThreads(int threads) { decoders_.setThreads(threads); }
 
 private:
     CommentResult readEntryComment(CommentBuffer buffer);

@@ -243,6 +243,11 @@ int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* data) {
     return rc;
 }
 
+void RARSetThreads(HANDLE h, int threads) {
+    if (!h) return;
+    handleOf(h)->session.setThreads(threads);
+}
+
 const char* RARLastMessage(HANDLE h) {
     if (!h) return "";
     return handleOf(h)->lastMessage.c_str();

@@ -111,6 +111,13 @@ int RAROpenFirstVolume(HANDLE hArcData, struct RAROpenArchiveData* ArchiveData);
    handle. */
 const char* RARLastMessage(HANDLE hArcData);
 
+/* The threads the handle may decode RAR 5.0 data with, from its next entry on: 1 keeps to the
+   calling thread, more lets large entries read their symbols on a second one (the library uses
+   at most 2). 0 or less: the default, the environment variable ZANDRI_UNRAR_THREADS when it holds
+   a number of 1 or more, else 2 on a machine of more than one core. Callbacks, output and codes
+   are the same whatever the number; every callback is made on the calling thread. */
+void RARSetThreads(HANDLE hArcData, int Threads);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,7 +3,7 @@
 // One line per entry on stdout, errors on stderr ("rarx: a.rar: a.txt: CRC-32 mismatch"); the exit
 // status is 0 when everything succeeded, else the library code of the first failure (2 for a usage
 // error). Encrypted headers without -p ask for the password as -p alone does. -mt N: the threads
-// the library may decode with (its ZANDRI_UNRAR_THREADS setting).
+// the library may decode with (RARSetThreads).
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     std::vector<char*> positional;
     std::string password;
     bool havePassword = false;
+    int threads = 0;  // the library's default
     for (int i = 2; i < argc; ++i) {
         if (std::strncmp(argv[i], "-p", 2) == 0 && positional.empty()) {
             havePassword = true;
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
         } else if (std::strncmp(argv[i], "-mt", 3) == 0 && positional.empty()) {
             const char* n = argv[i][3] != '\0' ? argv[i] + 3 : i + 1 < argc ? argv[++i] : "";
             if (!threadCount(n)) return usage();
-            setenv("ZANDRI_UNRAR_THREADS", n, 1);
+            threads = std::atoi(n);
         } else {
             positional.push_back(argv[i]);
         }
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
         havePassword = true;
     }
     if (havePassword) RARSetPassword(h, password.data());
+    RARSetThreads(h, threads);
     // A later volume starts the set from its first one, as encrypted headers must be read from it.
     bool laterVolume = (open.Flags & RAR_ARCHIVE_VOLUME) && !(open.Flags & RAR_ARCHIVE_FIRST_VOLUME);
     if (encryptedHeaders || laterVolume) {
