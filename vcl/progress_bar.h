@@ -1,5 +1,5 @@
-// A progress bar over 32-bit Min, Max and Position. A bar limited to 16 bits, as older progress
-// controls are, refuses values outside 0..65535.
+// A progress bar over 32-bit Min, Max and Position (Qt's bar is 32 bits wide, so the range check
+// of 16-bit progress controls never applies).
 #pragma once
 
 #include "win_control.h"
@@ -24,11 +24,7 @@ public:
     // The position is kept within Min..Max. The bar on the screen follows it by whole pixels.
     void SetPosition(std::int32_t value);
 
-    bool Limited16Bit() const { return limited16Bit_; }
-    void SetLimited16Bit(bool value) { limited16Bit_ = value; }
-
 private:
-    void Check16Bit(std::int64_t value) const;
     bool MovesTheBar() const;
     void Apply();
 
@@ -36,7 +32,6 @@ private:
     std::int32_t min_ = 0;
     std::int32_t max_ = 100;
     std::int32_t position_ = 0;
-    bool limited16Bit_ = false;
 };
 
 }  // namespace vcl
