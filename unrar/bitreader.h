@@ -15,6 +15,9 @@ namespace unrar {
 
 class BitReader {
 public:
+    // Bytes asked of the input at a time.
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+
     explicit BitReader(PackedInput& in) : in_(&in) {}
 
     // Starts over on another input; the buffer is kept.
@@ -97,7 +100,7 @@ private:
     }
 
     PackedInput* in_;
-    std::array<std::uint8_t, 1 << 16> buf_;  // not zeroed: only bytes the input gave are read
+    std::array<std::uint8_t, kBufferSize> buf_;  // not zeroed: only bytes the input gave are read
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;

@@ -9,9 +9,6 @@ namespace unrar::rar50 {
 namespace {
 
 constexpr std::uint64_t kUnknownSize = std::numeric_limits<std::uint64_t>::max();
-constexpr std::size_t kMinWindow = std::size_t{1} << 18;
-// More than the longest match (4100 bytes), so the ring never overwrites bytes not yet flushed.
-constexpr std::size_t kWindowMargin = 8192;
 constexpr std::size_t kMaxFlush = std::size_t{4} << 20;
 constexpr std::size_t kMaxPendingFilters = 8192;
 
