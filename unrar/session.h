@@ -25,12 +25,6 @@ class EntryOutput;
 enum class OpenMode { List, Extract };
 enum class Operation { Skip, Test, Extract };
 
-// Where a comment goes: the caller's buffer, or none.
-struct CommentBuffer {
-    char* data = nullptr;
-    unsigned size = 0;
-};
-
 // What the open volume's headers say of the archive.
 struct ArchiveFacts {
     bool volume = false;       // one volume of a set
@@ -63,10 +57,7 @@ public:
     void setThreads(int threads) { decoders_.setThreads(threads); }
 
 private:
-    CommentResult readEntryComment(CommentBuffer buffer);
     void describeArchive(CommentBuffer comment, ArchiveFacts& facts);
-    // False when the open volume has no comment.
-    bool readArchiveComment(CommentBuffer buffer, CommentResult& result);
     // Skips the current entry, decoding it when a solid archive's later entries need its state.
     Status skipEntry();
     // Decodes the current entry into out and moves past its remaining parts; the first error wins.
