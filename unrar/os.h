@@ -1,12 +1,15 @@
 // The library's calls to the operating system, every one of them: files and directories named
 // relative to an open directory without following links, reads and writes, file identities,
-// times and permissions. os_posix.cpp holds them for POSIX; a port writes one file beside it.
+// times and permissions, paths, local time, memory, shared libraries and the OEM code page.
+// os_posix.cpp holds them for POSIX; a port writes one file beside it.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <string_view>
 
 namespace unrar::os {
 
@@ -83,5 +86,28 @@ unsigned long processId();
 // is none. Given back by freeLarge.
 void* allocateLarge(std::size_t n);
 void freeLarge(void* p);
+
+// Clears secret bytes with a write the compiler may not leave out.
+void wipe(void* data, std::size_t size);
+
+// Where the last separator of a path lies ('/' here); npos when it has none.
+std::size_t lastSeparator(std::string_view path);
+
+// The local time (with daylight saving as it was then) of seconds since 1970, UTC; false when the
+// system cannot tell.
+bool localTime(std::int64_t seconds, std::tm& out);
+
+// Names kept in code page 437, the OEM code page of DOS, as UTF-8; a byte without a character
+// becomes U+FFFD.
+std::string cp437ToUtf8(std::string_view text);
+
+// The file name of a shared library of the system by its base name and version ("crypto", "3").
+std::string sharedLibraryName(const std::string& base, const std::string& version);
+// Loads a shared library for the rest of the process; null, with the reason in `error`, when it
+// cannot be loaded.
+void* loadLibrary(const std::string& name, std::string& error);
+// One of its functions; null when it lacks it.
+void* librarySymbol(void* library, const char* name);
+void unloadLibrary(void* library);
 
 }  // namespace unrar::os

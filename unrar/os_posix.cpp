@@ -1,4 +1,6 @@
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -223,5 +225,60 @@ void* allocateLarge(std::size_t n) {
 }
 
 void freeLarge(void* p) { std::free(p); }
+
+void wipe(void* data, std::size_t size) { ::explicit_bzero(data, size); }
+
+std::size_t lastSeparator(std::string_view path) { return path.rfind('/'); }
+
+bool localTime(std::int64_t seconds, std::tm& out) {
+    const auto s = static_cast<std::time_t>(seconds);
+    return ::localtime_r(&s, &out) != nullptr;
+}
+
+std::string cp437ToUtf8(std::string_view in) {
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    iconv_t cd = ::iconv_open("UTF-8", "CP437");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::string out;
+        for (char c : in) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : kReplacement;
+        return out;
+    }
+    std::string out(in.size() * 3 + 4, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (::iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
+            if (dstLeft < 3) break;
+            // A byte the table lacks: the replacement character, and on.
+            std::memcpy(dst, kReplacement, 3);
+            dst += 3;
+            dstLeft -= 3;
+            ++src;
+            --srcLeft;
+        }
+    }
+    ::iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::string sharedLibraryName(const std::string& base, const std::string& version) {
+    return "lib" + base + ".so." + version;
+}
+
+void* loadLibrary(const std::string& name, std::string& error) {
+    void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        error = why ? why : "unknown reason";
+    }
+    return library;
+}
+
+void* librarySymbol(void* library, const char* name) { return ::dlsym(library, name); }
+
+void unloadLibrary(void* library) { ::dlclose(library); }
 
 }  // namespace unrar::os
