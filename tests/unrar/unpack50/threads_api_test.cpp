@@ -1,7 +1,6 @@
 // A compressed RAR 5 entry across volumes, through the C API with one decoding thread and with
 // two, chosen by the environment or by RARSetThreads: the same codes, and the same callbacks in
 // the same order, on the calling thread.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include <libdeflate.h>
 
+#include "process_threads.h"
 #include "rar5_encoder.h"
 #include "rar_writer.h"
 #include "test_support.h"
@@ -32,15 +32,6 @@ std::set<std::thread::id> callbackThreads;
 std::size_t refuseDataAfter = 0;  // 0: never
 std::size_t dataSeen = 0;
 int mostThreads = 0;  // threads of the process while data came
-
-int threadsOfThisProcess() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 int onChangeVolume(char* name, int mode) {
     seen.push_back("volume " + std::filesystem::path(name).filename().string() + " " + std::to_string(mode));
@@ -102,11 +93,7 @@ Outcome testSet(const std::string& first, const char* environment, int handleThr
     mostThreads = 0;
     refuseDataAfter = refuseAfter;
     Outcome o;
-    std::string name = first;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    open.OpenMode = RAR_OM_EXTRACT;
-    HANDLE h = RAROpenArchive(&open);
+    HANDLE h = openArchive(first, RAR_OM_EXTRACT);
     EXPECT_NE(h, nullptr);
     if (!h) return o;
     RARSetChangeVolProc(h, onChangeVolume);

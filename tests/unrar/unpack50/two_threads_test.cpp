@@ -2,8 +2,6 @@
 // the same reads with effects, in the same order, all on the calling thread.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -16,6 +14,7 @@
 
 #include "bitreader.h"
 #include "decoder.h"
+#include "process_threads.h"
 #include "rar5_stream_builder.h"
 #include "unpack50/window_output.h"
 
@@ -37,15 +36,6 @@ struct Trace {
         threads.insert(std::this_thread::get_id());
     }
 };
-
-int threadsOfThisProcess() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 // Packed data in parts, as volumes hold it: reads inside a part have no effect, the first read
 // past a part's end is an event. A missing part ends the data there.
