@@ -42,7 +42,8 @@ TEST(Bitmap, ReadsRowsBottomUpInBlueGreenRedOrder) {
     };
     put(62, 4), put(0, 4), put(54, 4);                        // size, reserved, pixels' offset
     put(40, 4), put(1, 4), put(2, 4), put(1, 2), put(24, 2);  // header, 1 x 2, one plane, 24 bits
-    put(0, 4), put(8, 4), put(0, 16);                         // uncompressed, 8 bytes of pixels
+    put(0, 4), put(8, 4);                                     // uncompressed, 8 bytes of pixels
+    file.append(QByteArray(16, '\0'));                        // resolution and palette: none
     file.append(QByteArray("\0\0\0\0\0\0\xff\0", 8));
     TBitmap b;
     b.LoadFromData(file);
