@@ -2,7 +2,8 @@
 // exactly the file that the caller named. A file's bytes go straight to its name when this entry
 // creates it, and are removed again on failure; when something is already there they go to a
 // temporary file beside it that is renamed into place only on commit(). Either way a failed
-// entry leaves the place as it was.
+// entry, or a signal that ends the program while the file is written (os::UnfinishedFile),
+// leaves the place as it was.
 #pragma once
 
 #include <string>
@@ -16,11 +17,22 @@
 
 namespace unrar {
 
+// Names for what is made beside its target and renamed into place: ".unrar-PID-N.tmp".
+class TempNames {
+public:
+    std::string next();
+
+private:
+    std::string prefix_;
+    unsigned count_ = 0;
+};
+
 // What the entries of one session share on disk.
 struct OutputShared {
     OutputDirs dirs;
     WrittenFiles written;
     ProcessUmask umask;
+    TempNames temps;
 };
 
 class OutputPlace {
@@ -31,7 +43,7 @@ public:
     OutputPlace& operator=(const OutputPlace&) = delete;
 
     // destName set: exactly that file. Else the entry's name below destPath (null: the current
-    // directory), with its parent directories made. Fault::None or Fault::Create.
+    // directory), with its parent directories made. Fault::None or Fault::Create, saying why.
     Status locate(const char* destPath, const char* destName, const std::string& entryName);
 
     // Opens the file for the entry's bytes, with its permissions. Fault::None or Fault::Create.
@@ -53,6 +65,10 @@ private:
     template <class Make>
     Status createTemp(Make make);
     Status renameIntoPlace();
+    // Fault::Create saying why, from the system's error of the call that just failed.
+    static Status cannot(const char* what);
+    // A link's or copy's source that is not a regular file of this session.
+    static Status notWritten();
     Status openTemp(unsigned mode);
     Status copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
     Status hardLink(int srcDir, const std::string& leaf);
@@ -67,6 +83,7 @@ private:
     std::string leaf_;
     std::string temp_;
     bool created_ = false;  // leaf_ was made by this entry: removed unless committed
+    os::UnfinishedFile unfinished_;  // leaf_ while created_, else temp_
     int fd_ = -1;
 };
 

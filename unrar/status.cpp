@@ -1,5 +1,7 @@
 #include "status.h"
 
+#include "os.h"
+
 namespace unrar {
 
 const char* faultText(Fault kind) {
@@ -25,6 +27,11 @@ const char* faultText(Fault kind) {
 
 Status::Status(Fault kind, std::string what) : kind_(kind) {
     detail().what = std::move(what);
+}
+
+Status::Status(Fault kind, std::string what, int systemError) : kind_(kind) {
+    detail().what = std::move(what) + ": " + os::systemErrorText(systemError);
+    detail_->systemError = systemError;
 }
 
 void Status::copyDetail(const Detail& from) {
@@ -65,6 +72,8 @@ const std::string& Status::entry() const {
 std::optional<std::uint64_t> Status::offset() const {
     return detail_ ? detail_->offset : std::nullopt;
 }
+
+int Status::systemError() const { return detail_ ? detail_->systemError : 0; }
 
 std::string Status::message() const {
     if (ok()) return "";

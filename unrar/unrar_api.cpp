@@ -8,6 +8,7 @@
 #include <string>
 
 #include "entry_names.h"
+#include "os.h"
 #include "session.h"
 #include "unrar.h"
 
@@ -246,6 +247,14 @@ int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* data) {
 const char* RARLastMessage(HANDLE h) {
     if (!h) return "";
     return handleOf(h)->lastMessage.c_str();
+}
+
+void RARRemovePartialFilesOnSignals(void) {
+    try {
+        unrar::os::removeUnfinishedOnSignals();
+    } catch (...) {
+        // Nothing taken over: the signals keep their default action.
+    }
 }
 
 }  // extern "C"
