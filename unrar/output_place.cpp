@@ -66,11 +66,13 @@ Status OutputPlace::locate(const char* destPath, const char* destName, const std
     leaf_ = parts.back();
     parts.pop_back();
     depth_ = parts.size();
-    rc = dirs_.below(parts, dirFd_);
-    // The name itself, by the rule of the levels above it.
+    return dirs_.below(parts, dirFd_);
+}
+
+Status OutputPlace::mayUseWhatIsThere() {
     os::FileId there;
-    if (rc.ok() && dirs_.lastIsShared() && os::identityAt(dirFd_, leaf_, there)) rc = ownedBeforeUse(there, leaf_);
-    return rc;
+    if (exact_ || !dirs_.lastIsShared() || !os::identityAt(dirFd_, leaf_, there)) return {};
+    return ownedBeforeUse(there, leaf_);
 }
 
 template <class Make>
@@ -113,7 +115,8 @@ Status OutputPlace::openFile(const Entry& e) {
         return Fault::None;
     }
     if (os::lastError() != os::Error::Exists) return cannot("cannot create");
-    return openTemp(mode);
+    Status rc = mayUseWhatIsThere();
+    return rc.ok() ? openTemp(mode) : rc;
 }
 
 Status OutputPlace::commit(const Entry& e) {
@@ -150,6 +153,7 @@ void OutputPlace::discard() {
 Status OutputPlace::makeDirectory(const Entry& e) {
     bool made = os::makeDirectoryAt(dirFd_, leaf_);
     if (!made && os::lastError() != os::Error::Exists) return cannot("cannot create the folder");
+    if (Status rc = made ? Status() : mayUseWhatIsThere(); !rc.ok()) return rc;
     int fd = os::openDirectoryAt(dirFd_, leaf_);
     if (fd < 0) {
         if (os::lastError() == os::Error::Link || os::lastError() == os::Error::NotFolder)
@@ -176,6 +180,7 @@ Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
             if (c == '\\') c = '/';
     // An exact destination name has depth 0: its link may not climb at all.
     if (!linkStaysInside(depth_, t)) return Status(Fault::Create, "refused: the link leads out of the destination");
+    if (Status rc = mayUseWhatIsThere(); !rc.ok()) return rc;
     Status rc = createTemp([&](const char* name) { return os::symlinkAt(t, dirFd_, name); });
     return rc.ok() ? renameIntoPlace() : rc;
 }
@@ -198,6 +203,7 @@ Status OutputPlace::notWritten() {
 }
 
 Status OutputPlace::hardLink(int srcDir, const std::string& leaf) {
+    if (Status rc = mayUseWhatIsThere(); !rc.ok()) return rc;
     if (Status rc = createTemp([&](const char* name) { return os::hardLinkAt(srcDir, leaf, dirFd_, name); }); !rc.ok())
         return os::lastError() == os::Error::Missing ? notWritten() : rc;
     // Judged by what the new name holds, so a change of the source between check and link is

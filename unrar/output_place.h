@@ -67,6 +67,9 @@ private:
     Status renameIntoPlace();
     // Fault::Create saying why, from the system's error of the call that just failed.
     static Status cannot(const char* what);
+    // What already has the entry's name, in a sticky folder that others may write, is replaced or
+    // entered only when it is the user's.
+    Status mayUseWhatIsThere();
     // A link's or copy's source that is not a regular file of this session.
     static Status notWritten();
     Status openTemp(unsigned mode);
