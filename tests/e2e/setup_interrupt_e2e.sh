@@ -7,34 +7,15 @@
 set -euo pipefail
 
 setup=$(readlink -f "$1") write_release=$(readlink -f "$2") artefacts=$(readlink -m "$3")
-for tool in xvfb-run xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian: xvfb xauth xdotool imagemagick)"
-    exit 77
-  fi
-done
-if [ -z "${ZANDRI_E2E_UNDER_XVFB:-}" ]; then
-  export ZANDRI_E2E_UNDER_XVFB=1
-  # shellcheck source=../../scripts/lib/xvfb_args.sh
-  source "$(dirname "$0")/../../scripts/lib/xvfb_args.sh"
-  exec xvfb-run -a -s "$XVFB_ARGS" bash "$0" "$@"
-fi
-
-# shellcheck source=../../scripts/lib/x11_drive.sh
-source "$(dirname "$0")/../../scripts/lib/x11_drive.sh"
-unset QT_QPA_PLATFORM
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+under_xvfb "$@"
 
 release=
 pid=
 finish() {
   local rc=$?
-  if [ "$rc" -ne 0 ]; then
-    import -window root "$artefacts/failure.png" 2>/dev/null || true
-    echo "failure screenshot: $artefacts/failure.png" >&2
-    for log in "$artefacts"/*.log; do
-      [ -s "$log" ] && { echo "== $log" >&2; tail -n 20 "$log" >&2; }
-    done
-  fi
+  [ "$rc" -eq 0 ] || show_failure "$artefacts"
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
   [ -n "$release" ] && rm -rf "$release"
   exit "$rc"
