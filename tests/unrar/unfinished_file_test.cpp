@@ -29,37 +29,53 @@ int raiseTerm(unsigned char*, int) {
 
 }  // namespace
 
-TEST_F(UnfinishedFiles, SignalWhileMakingWaitsUntilTheFileIsRecorded) {
+namespace {
+
+// When the signal comes, for a file made through os::UnfinishedFile.
+enum class When { WhileMaking, WhileWriting, AfterRelease };
+
+struct SignalCase {
+    const char* name;
+    When when;
+    int signal;
+    std::vector<std::string> left;
+};
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class UnfinishedFileSignal : public ::testing::TestWithParam<SignalCase> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+    TempDir dir;
+};
+
+}  // namespace
+
+// A signal between the making and the recording is held until the file is recorded.
+TEST_P(UnfinishedFileSignal, RemovesWhatIsNotReleased) {
+    const SignalCase& c = GetParam();
     EXPECT_EXIT(
         {
             unrar::os::removeUnfinishedOnSignals();
             int fd = unrar::os::openDirectory(dir.path());
             unrar::os::UnfinishedFile file;
-            file.make(fd, "made", [&] {
-                bool made = unrar::os::createFileAt(fd, "made", 0644) >= 0;
-                raise(SIGTERM);
+            file.make(fd, "f", [&] {
+                bool made = unrar::os::createFileAt(fd, "f", 0644) >= 0;
+                if (c.when == When::WhileMaking) raise(c.signal);
                 return made;
             });
+            if (c.when == When::AfterRelease) file.release();
+            raise(c.signal);
             _exit(0);
         },
-        ::testing::KilledBySignal(SIGTERM), "");
-    EXPECT_TRUE(listTree(dir.path()).empty());
+        ::testing::KilledBySignal(c.signal), "");
+    EXPECT_EQ(listTree(dir.path()), c.left);
 }
 
-TEST_F(UnfinishedFiles, ReleasedFileStays) {
-    EXPECT_EXIT(
-        {
-            unrar::os::removeUnfinishedOnSignals();
-            int fd = unrar::os::openDirectory(dir.path());
-            unrar::os::UnfinishedFile file;
-            file.make(fd, "done", [&] { return unrar::os::createFileAt(fd, "done", 0644) >= 0; });
-            file.release();
-            raise(SIGINT);
-            _exit(0);
-        },
-        ::testing::KilledBySignal(SIGINT), "");
-    EXPECT_EQ(listTree(dir.path()), std::vector<std::string>{"done"});
-}
+INSTANTIATE_TEST_SUITE_P(Cases, UnfinishedFileSignal,
+                         ::testing::Values(SignalCase{"WhileMaking", When::WhileMaking, SIGTERM, {}},
+                                           SignalCase{"WhileWriting", When::WhileWriting, SIGHUP, {}},
+                                           SignalCase{"AfterRelease", When::AfterRelease, SIGINT, {"f"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Through the library: the entry being written when the signal comes, new or replacing a file.
 TEST_F(UnfinishedFiles, EntryBeingWrittenIsRemoved) {
