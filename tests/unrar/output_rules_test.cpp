@@ -3,6 +3,8 @@
 // the way, and in a sticky folder that others may write (/tmp) nothing of another user is used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -128,6 +130,34 @@ TEST_F(OutputRules, FoldersThatWereThereKeepTheirModeAndTimes) {
     EXPECT_EQ(modeOf(out() + "/fresh"), 0750u);
     EXPECT_EQ(mtimeOf(out() + "/fresh"), kEntryTime);
     EXPECT_EQ(modeOf(out() + "/late"), 0711u);
+}
+
+// Setting or clearing the immutable flag of a file; false where the file system has none.
+bool setImmutable(const std::string& path, bool on) {
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) close(fd);
+    return done;
+}
+
+TEST_F(OutputRules, ModeThatCannotBeGivenIsReported) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a folder immutable";
+    const std::string late = out() + "/late";
+    bool immutable = false;
+    onFirstData = [&] { immutable = setImmutable(late, true); };
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "late/file", .data = "y"}, {.name = "late", .directory = true, .attributes = 040711}};
+    RunResult r = extract(layout, callOnFirstData);
+    onFirstData = nullptr;
+    if (!immutable) GTEST_SKIP() << "the file system has no immutable flag";
+    setImmutable(late, false);
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[1].code, ERAR_ECREATE);
+    EXPECT_EQ(r.entries[1].message, "late: cannot give the folder the mode 0711: Operation not permitted");
 }
 
 // A cut-short time record is left out: the header's own time stays, not the 1601 of zero bytes.
