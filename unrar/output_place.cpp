@@ -189,6 +189,7 @@ Status OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool c
     if (exact_) return Status(Fault::Create, "a link to another entry needs the destination folder");
     std::vector<std::string> parts;
     if (Status rc = safeComponents(source, parts); !rc.ok()) return rc;
+    source_ = source;
     std::string leaf = parts.back();
     parts.pop_back();
     int srcDir = OutputDirs::openChain(rootFd_, parts);
@@ -198,8 +199,8 @@ Status OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool c
     return rc;
 }
 
-Status OutputPlace::notWritten() {
-    return Status(Fault::Create, "refused: the link's source is not a file this run extracted");
+Status OutputPlace::notWritten() const {
+    return Status(Fault::Create, "refused: its source \"" + source_ + "\" is not a file this run extracted");
 }
 
 Status OutputPlace::hardLink(int srcDir, const std::string& leaf) {

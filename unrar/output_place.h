@@ -70,8 +70,8 @@ private:
     // What already has the entry's name, in a sticky folder that others may write, is replaced or
     // entered only when it is the user's.
     Status mayUseWhatIsThere();
-    // A link's or copy's source that is not a regular file of this session.
-    static Status notWritten();
+    // The source of a hard link or copy that is not a regular file of this session.
+    Status notWritten() const;
     Status openTemp(unsigned mode);
     Status copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
     Status hardLink(int srcDir, const std::string& leaf);
@@ -85,6 +85,7 @@ private:
     bool exact_ = false;
     std::string leaf_;
     std::string temp_;
+    std::string source_;  // of a hard link or copy
     bool created_ = false;  // leaf_ was made by this entry: removed unless committed
     os::UnfinishedFile unfinished_;  // leaf_ while created_, else temp_
     int fd_ = -1;

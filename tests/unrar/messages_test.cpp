@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LinkLeadingOut", {{.name = "up", .symlinkTarget = "../.."}},
                     "up: refused: the link leads out of the destination"},
         RefusalCase{"CopyOfWhatThisRunDidNotWrite", {{.name = "leak", .copyOf = "elsewhere"}},
-                    "leak: refused: the link's source is not a file this run extracted"},
+                    "leak: refused: its source \"elsewhere\" is not a file this run extracted"},
         RefusalCase{"NameLongerThanTheSystemAllows", {{.name = kLongName, .data = "x"}},
                     kLongName + ": cannot create: File name too long"},
         RefusalCase{"FolderWhereAFileIs", {{.name = "f", .data = "x"}, {.name = "f/g", .data = "y"}},
