@@ -4,7 +4,11 @@
 # writes a large file: nothing of that file is left (a file it was replacing keeps its content),
 # and the program ends as the signal ends a program.
 # Leaves failure.png and the program's logs in ARTEFACTS on failure. Exit 77: skipped.
+# Usage: tests/e2e/setup_interrupt_e2e.sh SETUP WRITE_BIG_RELEASE ARTEFACTS (ctest runs it)
 set -euo pipefail
+# shellcheck source=../../scripts/lib/help.sh
+source "$(dirname "$0")/../../scripts/lib/help.sh"
+answer_help "$0" "$@"
 
 setup=$(readlink -f "$1") write_release=$(readlink -f "$2") artefacts=$(readlink -m "$3")
 # shellcheck source=e2e_lib.sh
