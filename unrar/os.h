@@ -14,15 +14,21 @@ namespace unrar::os {
 using Fd = int;
 inline constexpr Fd kNone = -1;
 
-// How the last call here failed, where the caller's logic depends on it.
+// How the last call here failed, where the caller's logic depends on it: the name is taken or
+// missing; the file system is read-only, may not be written by this process, or is full.
 enum class Error {
     Other,
     Exists,
     Missing,
     Link,       // a symbolic link where links are not followed
     NotFolder,  // a name on the way is not a directory
+    ReadOnly,
+    Denied,
+    NoSpace,
 };
 Error lastError();
+// What a system error number (lastSystemError()) means in those terms.
+Error errorOf(int code);
 // The system's own number for it (kept in a Status for callers that tell faults apart), and
 // its words for people.
 int lastSystemError();
@@ -66,6 +72,10 @@ std::uint64_t copyRange(Fd from, std::uint64_t offset, Fd to, std::uint64_t n, c
 bool close(Fd fd);
 Fd duplicate(Fd fd);
 bool exists(const std::string& path);
+// The path as the current directory sees it now, so that it keeps naming the same file when the
+// directory changes: itself when absolute, else joined to the current directory (itself when that
+// cannot be read).
+std::string absolutePath(const std::string& path);
 
 // Paths the caller gives (a destination, an exact file name), in the system's own syntax.
 bool isAbsolutePath(const std::string& path);
@@ -79,6 +89,8 @@ Fd openDirectory(const std::string& path);
 bool makeDirectoryPath(const std::string& path);
 Fd openDirectoryAt(Fd dir, const std::string& name);
 bool makeDirectoryAt(Fd dir, const std::string& name);
+// Whether this process may make new names in the open directory.
+bool mayCreateIn(Fd dir);
 
 // Names below an open directory.
 // A new file for writing, with these permission bits (less the umask).

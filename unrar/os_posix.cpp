@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "os.h"
 
@@ -43,12 +45,19 @@ timespec toTimespec(const Time& t) {
 
 }  // namespace
 
-Error lastError() {
-    switch (errno) {
+Error lastError() { return errorOf(errno); }
+
+Error errorOf(int code) {
+    switch (code) {
         case EEXIST: return Error::Exists;
         case ENOENT: return Error::Missing;
         case ELOOP: return Error::Link;
         case ENOTDIR: return Error::NotFolder;
+        case EROFS: return Error::ReadOnly;
+        case EACCES:
+        case EPERM: return Error::Denied;
+        case ENOSPC:
+        case EDQUOT: return Error::NoSpace;
         default: return Error::Other;
     }
 }
@@ -154,6 +163,17 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || isAbsolutePath(path)) return path;
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (!cwd || cwd.get()[0] != '/') return path;
+    std::string dir = cwd.get();
+    std::string_view rest = path;
+    while (rest.starts_with("./")) rest.remove_prefix(2);
+    if (dir.back() != '/') dir += '/';
+    return dir + std::string(rest);
+}
+
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 void splitPath(const std::string& path, std::string& dir, std::string& leaf) {
@@ -175,6 +195,8 @@ bool makeDirectoryPath(const std::string& path) {
 Fd openDirectoryAt(Fd dir, const std::string& name) { return ::openat(dir, name.c_str(), kDirFlags | O_NOFOLLOW); }
 
 bool makeDirectoryAt(Fd dir, const std::string& name) { return ::mkdirat(dir, name.c_str(), 0777) == 0; }
+
+bool mayCreateIn(Fd dir) { return ::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) == 0; }
 
 Fd createFileAt(Fd dir, const std::string& name, unsigned mode) {
     return ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));

@@ -42,12 +42,21 @@ std::string TempNames::next() {
     return prefix_ + std::to_string(count_++) + ".tmp";
 }
 
+Status OutputPlace::judged(Status rc) const {
+    const os::Error error = os::errorOf(rc.systemError());
+    // Not allowed to make a name: the destination's fault only when the destination itself
+    // refuses us; a folder below it that does, or a sticky folder's rule on one name, is the entry's.
+    const bool refused = error == os::Error::Denied && rootFd_ >= 0 && !os::mayCreateIn(rootFd_);
+    if (error == os::Error::ReadOnly || error == os::Error::NoSpace || refused) rc.ofTarget();
+    return rc;
+}
+
 OutputPlace::~OutputPlace() {
     discard();
     if (ownDir_ && dirFd_ >= 0) os::close(dirFd_);
 }
 
-Status OutputPlace::cannot(const char* what) { return Status(Fault::Create, what, os::lastSystemError()); }
+Status OutputPlace::cannot(const char* what) const { return judged(Status(Fault::Create, what, os::lastSystemError())); }
 
 Status OutputPlace::locate(const char* destPath, const char* destName, const std::string& entryName) {
     if (destName && *destName) {
@@ -60,13 +69,12 @@ Status OutputPlace::locate(const char* destPath, const char* destName, const std
         return dirFd_ >= 0 ? Status() : cannot("cannot open the folder of the file name given");
     }
     std::vector<std::string> parts;
-    Status rc = safeComponents(entryName, parts);
-    if (rc.ok()) rc = dirs_.root(destPath, rootFd_);
-    if (!rc.ok()) return rc;
+    if (Status rc = safeComponents(entryName, parts); !rc.ok()) return rc;
+    if (Status rc = dirs_.root(destPath, rootFd_); !rc.ok()) return rc.ofTarget();
     leaf_ = parts.back();
     parts.pop_back();
     depth_ = parts.size();
-    return dirs_.below(parts, dirFd_);
+    return judged(dirs_.below(parts, dirFd_));
 }
 
 Status OutputPlace::mayUseWhatIsThere() {

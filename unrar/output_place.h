@@ -65,8 +65,12 @@ private:
     template <class Make>
     Status createTemp(Make make);
     Status renameIntoPlace();
-    // Fault::Create saying why, from the system's error of the call that just failed.
-    static Status cannot(const char* what);
+    // Fault::Create saying why, from the system's error of the call that just failed: `what`,
+    // then the system's words. Read before any other call.
+    Status cannot(const char* what) const;
+    // A failure to make something, marked as the destination's when it lies with the
+    // destination as a whole: a read-only or full file system, a destination that refuses us.
+    Status judged(Status rc) const;
     // What already has the entry's name, in a sticky folder that others may write, is replaced or
     // entered only when it is the user's.
     Status mayUseWhatIsThere();

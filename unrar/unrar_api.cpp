@@ -83,12 +83,25 @@ struct Handle {
     CallbackSink sink;
     CallbackPrompt prompt;
     std::string lastMessage;
+    int lastScope = RAR_SCOPE_NONE;
 };
 
 Handle* handleOf(HANDLE h) { return static_cast<Handle*>(h); }
 
-// Keeps the status's message on the handle and gives its code.
-int answer(Handle& h, const Status& status) {
+int scopeCode(unrar::Scope scope) {
+    switch (scope) {
+        case unrar::Scope::None: return RAR_SCOPE_NONE;
+        case unrar::Scope::Entry: return RAR_SCOPE_ENTRY;
+        case unrar::Scope::Target: return RAR_SCOPE_TARGET;
+        case unrar::Scope::Archive: return RAR_SCOPE_ARCHIVE;
+    }
+    return RAR_SCOPE_ARCHIVE;
+}
+
+// Keeps the status's message and scope on the handle and gives its code; ofEntry: the call
+// processed one entry.
+int answer(Handle& h, const Status& status, bool ofEntry = false) {
+    h.lastScope = scopeCode(unrar::scopeOf(status, ofEntry));
     try {
         if (status.ok())
             h.lastMessage.clear();
@@ -203,7 +216,7 @@ int RARProcessFile(HANDLE h, int operation, char* destPath, char* destName) {
     const auto op = operation == RAR_EXTRACT ? unrar::Operation::Extract
                     : operation == RAR_TEST  ? unrar::Operation::Test
                                              : unrar::Operation::Skip;
-    return answer(handle, guarded([&] { return handle.session.processFile(op, destPath, destName); }));
+    return answer(handle, guarded([&] { return handle.session.processFile(op, destPath, destName); }), true);
 }
 
 void RARSetChangeVolProc(HANDLE h, CHANGEVOLPROC proc) {
@@ -247,6 +260,17 @@ int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* data) {
 const char* RARLastMessage(HANDLE h) {
     if (!h) return "";
     return handleOf(h)->lastMessage.c_str();
+}
+
+int RARLastFailureScope(HANDLE h) {
+    if (!h) return RAR_SCOPE_NONE;
+    return handleOf(h)->lastScope;
+}
+
+int RARCheckPassword(HANDLE h) {
+    if (!h) return ERAR_UNKNOWN;
+    Handle& handle = *handleOf(h);
+    return answer(handle, guarded([&] { return handle.session.checkPassword(); }), true);
 }
 
 void RARRemovePartialFilesOnSignals(void) {

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "rar_writer.h"
 #include "test_support.h"
+#include "unwritable_dir.h"
 
 using namespace rartest;
 
@@ -59,6 +61,23 @@ TEST_F(Rarx, WrongPasswordIsNamedAndItsCodeIsTheStatus) {
     Output out = rarx("t -p wrong " + shellWord(arc));
     EXPECT_EQ(out.status, ERAR_WRONG_PASSWORD);
     EXPECT_EQ(out.text, "FAILED\tsecret.txt\nrarx: " + arc + ": secret.txt: wrong password\nOK\tplain.txt\n");
+}
+
+// A target that cannot take the files is told once; the entries after it are not tried.
+TEST_F(Rarx, TargetThatCannotBeWrittenEndsTheRunAtItsFirstEntry) {
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a.txt", .data = "a"}, {.name = "b.txt", .data = "b"}, {.name = "c.txt", .data = "c"}};
+    std::string arc = writeArchive(dir / "t.rar", layout).front();
+    const std::string target = dir / "out";
+    for (auto fault : {UnwritableDir::Fault::ReadOnly, UnwritableDir::Fault::NotAFolder}) {
+        std::filesystem::create_directory(target);
+        UnwritableDir unwritable(target, fault);
+        if (!unwritable.ready()) continue;
+        Output out = rarx("x " + shellWord(arc) + " " + shellWord(target));
+        EXPECT_EQ(out.status, ERAR_ECREATE);
+        EXPECT_EQ(out.text.rfind("FAILED\ta.txt\nrarx: " + arc + ": a.txt: cannot ", 0), 0u) << out.text;
+        EXPECT_EQ(out.text.find("b.txt"), std::string::npos) << out.text;
+    }
 }
 
 TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {

@@ -185,9 +185,8 @@ int main(int argc, char** argv) {
         if (done != ERAR_SUCCESS) {
             report(positional[0], h, done);
             if (status == 0) status = done;
-            if (done != ERAR_BAD_DATA && done != ERAR_ECREATE && done != ERAR_UNKNOWN_FORMAT &&
-                done != ERAR_WRONG_PASSWORD)
-                break;
+            // A failure of the entry alone goes on; one of the target or the archive ends the run.
+            if (RARLastFailureScope(h) != RAR_SCOPE_ENTRY) break;
         }
     }
     // What stopped the headers; an entry's failure was told above (after a break, rc is a success).
