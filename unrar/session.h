@@ -1,5 +1,6 @@
 // One archive session: the volumes, the current entry, the decoders (kept across the entries of a
-// solid archive), the password and what the caller hooked in. No state outside it. The session
+// solid archive), the password and what the caller hooked in. No state outside it but the record
+// of the files being made, for signals (os::UnfinishedFile). The session
 // sequences the headers and entries; reading an entry, decoding it and making it on disk are the
 // jobs of EntryInput, DecoderSet and OutputPolicy.
 #pragma once

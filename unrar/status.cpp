@@ -1,5 +1,7 @@
 #include "status.h"
 
+#include "os.h"
+
 namespace unrar {
 
 const char* faultText(Fault kind) {
@@ -41,6 +43,11 @@ Status::Status(Fault kind, std::string what) : kind_(kind) {
     detail().what = std::move(what);
 }
 
+Status::Status(Fault kind, std::string what, int systemError) : kind_(kind) {
+    detail().what = std::move(what) + ": " + os::systemErrorText(systemError);
+    detail_->systemError = systemError;
+}
+
 void Status::copyDetail(const Detail& from) {
     detail_ = std::make_unique<Detail>(from);
 }
@@ -80,6 +87,8 @@ const std::string& Status::entry() const {
 std::optional<std::uint64_t> Status::offset() const {
     return detail_ ? detail_->offset : std::nullopt;
 }
+
+int Status::systemError() const { return detail_ ? detail_->systemError : 0; }
 
 std::string Status::message() const {
     if (ok()) return "";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "entry_names.h"
+#include "os.h"
 #include "session.h"
 #include "unrar.h"
 
@@ -270,6 +271,14 @@ int RARCheckPassword(HANDLE h) {
     if (!h) return ERAR_UNKNOWN;
     Handle& handle = *handleOf(h);
     return answer(handle, guarded([&] { return handle.session.checkPassword(); }), true);
+}
+
+void RARRemovePartialFilesOnSignals(void) {
+    try {
+        unrar::os::removeUnfinishedOnSignals();
+    } catch (...) {
+        // Nothing taken over: the signals keep their default action.
+    }
 }
 
 }  // extern "C"

@@ -144,6 +144,14 @@ int RARLastFailureScope(HANDLE hArcData);
    derivation count above 2^24). The key derived for the check serves the reading that follows. */
 int RARCheckPassword(HANDLE hArcData);
 
+/* For programs that extract: from this call on, SIGHUP, SIGINT and SIGTERM, while their action is
+   still the default one, first remove the file that any handle of the process is writing (a file
+   being replaced keeps its old content), then end the program as they would have. A signal that
+   the program ignores or handles itself stays as it is. Nothing can do this for SIGKILL or a
+   power loss, which may leave a partial file. Once per process, before the first
+   RARProcessFile. */
+void RARRemovePartialFilesOnSignals(void);
+
 #ifdef __cplusplus
 }
 #endif

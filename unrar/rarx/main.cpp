@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
     }
     if (positional.empty() || positional.size() > 2 || (positional.size() == 2 && command != "x")) return usage();
     char* destPath = positional.size() == 2 ? positional[1] : nullptr;
+    // Ctrl-C, a closed terminal or a logout leave no partial file behind.
+    if (command == "x") RARRemovePartialFilesOnSignals();
 
     RAROpenArchiveData open{};
     open.ArcName = positional[0];
