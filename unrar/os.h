@@ -17,6 +17,8 @@ inline constexpr Fd kNone = -1;
 // How the last call here failed, where the caller's logic depends on it.
 enum class Error { Other, Exists, Missing };
 Error lastError();
+// The system's words for how the last call here failed ("No such file or directory").
+std::string lastErrorText();
 
 // What makes a file the same file: its device and number.
 struct FileId {
@@ -69,6 +71,8 @@ bool identityAt(Fd dir, const std::string& name, FileId& id);
 bool identity(Fd fd, FileId& id);
 // The identity of what the path names, links followed.
 bool identityOf(const std::string& path, FileId& id);
+// The modification time of what the name holds (a link itself); false when nothing is there.
+bool modificationTimeAt(Fd dir, const std::string& name, Time& time);
 
 // Access and modification times.
 void setTimes(Fd fd, const Time& access, const Time& modification);

@@ -62,6 +62,7 @@ Status OutputPlace::locate(const char* destPath, const char* destName, const std
     parts.pop_back();
     depth_ = parts.size();
     dirFd_ = dirs_.below(parts);
+    parents_ = std::move(parts);
     return dirFd_ >= 0 ? Fault::None : Fault::Create;
 }
 
@@ -103,7 +104,21 @@ Status OutputPlace::openFile(const Entry& e) {
         return Fault::None;
     }
     if (os::lastError() != os::Error::Exists) return Fault::Create;
+    Status rc = mayReplace(e);
+    if (!rc.ok()) return rc;
     return openTemp(mode);
+}
+
+Status OutputPlace::mayReplace(const Entry& e) const {
+    const Overwrite rule = shared_.overwrite;
+    if (rule == Overwrite::Always) return {};
+    os::Time there;
+    if (!os::modificationTimeAt(dirFd_, leaf_, there)) return {};
+    if (rule == Overwrite::Never) return Status(Fault::Exists, "exists, not replaced");
+    const bool newer = e.mtime.present && (e.mtime.seconds > there.seconds ||
+                                           (e.mtime.seconds == there.seconds && e.mtime.nanoseconds > there.nanoseconds));
+    if (newer) return {};
+    return Status(Fault::Exists, "the file there is as new or newer, not replaced");
 }
 
 Status OutputPlace::commit(const Entry& e) {
@@ -136,8 +151,10 @@ Status OutputPlace::makeDirectory(const Entry& e) {
     int fd = os::openDirectoryAt(dirFd_, leaf_);
     if (fd < 0) return Fault::Create;
     restoreDirectoryMode(fd, e, shared_.umask.get());
-    restoreTimes(fd, e);
     os::close(fd);
+    // Set once the session ends: the files written into the directory would change its time.
+    shared_.directoryTimes.add(exact_ ? dirFd_ : rootFd_, parents_, leaf_,
+                               timeOf(e.atime.present ? e.atime : e.mtime), timeOf(e.mtime));
     return Fault::None;
 }
 
@@ -148,6 +165,7 @@ Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
             if (c == '\\') c = '/';
     // An exact destination name has depth 0: its link may not climb at all.
     if (!linkStaysInside(depth_, t)) return Fault::Create;
+    if (Status rc = mayReplace(e); !rc.ok()) return rc;
     if (createTemp([&](const char* name) { return os::symlinkAt(t, dirFd_, name); }) != Fault::None)
         return Fault::Create;
     return renameIntoPlace();
@@ -156,6 +174,8 @@ Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
 Status OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy) {
     std::vector<std::string> parts;
     if (exact_ || !safeComponents(source, parts)) return Fault::Create;
+    if (!copy)
+        if (Status rc = mayReplace(e); !rc.ok()) return rc;
     std::string leaf = parts.back();
     parts.pop_back();
     int srcDir = OutputDirs::openChain(rootFd_, parts, false);

@@ -19,6 +19,7 @@ const char* faultText(Fault kind) {
         case Fault::Unknown: return "unknown error";
         case Fault::WrongPassword: return "wrong password";
         case Fault::Cancelled: return "cancelled";
+        case Fault::Exists: return "exists";
     }
     return "unknown error";
 }
