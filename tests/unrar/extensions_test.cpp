@@ -21,15 +21,9 @@ namespace {
 
 // Opens the archive and calls onEntry for every header until it returns false; the handle is
 // closed afterwards.
-void eachEntry(const std::string& archive, unsigned mode, const std::function<bool(HANDLE)>& onEntry,
-               const char* password = nullptr) {
-    std::string name = archive;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    open.OpenMode = mode;
-    HANDLE h = RAROpenArchive(&open);
+void eachEntry(const std::string& archive, unsigned mode, const std::function<bool(HANDLE)>& onEntry) {
+    HANDLE h = openArchive(archive, mode);
     ASSERT_NE(h, nullptr) << RARLastMessage(nullptr);
-    if (password) RARSetPassword(h, const_cast<char*>(password));
     RARHeaderData header{};
     while (RARReadHeader(h, &header) == ERAR_SUCCESS)
         if (!onEntry(h)) break;
@@ -41,6 +35,21 @@ RAREntryInfo infoOf(HANDLE h) {
     info.StructSize = sizeof info;
     EXPECT_EQ(RARGetEntryInfo(h, &info), ERAR_SUCCESS);
     return info;
+}
+
+// Every entry's info, with copies of its texts (which last only until the next header).
+struct Listed {
+    RAREntryInfo info;
+    std::string name, target;
+};
+std::vector<Listed> listEntries(const std::string& archive) {
+    std::vector<Listed> all;
+    eachEntry(archive, RAR_OM_LIST, [&](HANDLE h) {
+        RAREntryInfo info = infoOf(h);
+        all.push_back(Listed{info, info.FileName, info.LinkTarget});
+        return true;
+    });
+    return all;
 }
 
 class Extensions : public ::testing::TestWithParam<Format> {
@@ -60,25 +69,18 @@ TEST_P(Extensions, EntryInfoHasTheWholeNameAndSizesBeyond4GiB) {
     ArchiveLayout layout;
     layout.entries = {{.name = longName, .data = "abc"},
                       {.name = "big.bin", .data = "xyz", .declaredSize = (5ull << 30) + 3}};
-    const std::string arc = write(layout).front();
-    std::vector<RAREntryInfo> seen;
-    std::vector<std::string> names;
-    eachEntry(arc, RAR_OM_LIST, [&](HANDLE h) {
-        seen.push_back(infoOf(h));
-        names.emplace_back(seen.back().FileName);
-        return true;
-    });
+    std::vector<Listed> seen = listEntries(write(layout).front());
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(names[0], longName);
-    EXPECT_EQ(seen[0].UnpSize, 3u);
-    EXPECT_EQ(seen[0].PackSize, 3u);
-    EXPECT_EQ(seen[0].Format, GetParam() == Format::Rar5 ? unsigned{RAR_FORMAT_RAR50} : unsigned{RAR_FORMAT_RAR15});
-    EXPECT_EQ(seen[0].HashKind, unsigned{RAR_HASH_CRC32});
-    EXPECT_EQ(seen[0].FileCRC, 0x352441c2u);  // CRC-32 of "abc"
-    EXPECT_EQ(seen[0].MTime.Present, 1u);
-    EXPECT_EQ(seen[0].MTime.Seconds, 1700000000);
-    EXPECT_EQ(seen[1].UnpSize, (5ull << 30) + 3);
-    EXPECT_EQ(seen[1].UnpSizeUnknown, 0u);
+    EXPECT_EQ(seen[0].name, longName);
+    EXPECT_EQ(seen[0].info.UnpSize, 3u);
+    EXPECT_EQ(seen[0].info.PackSize, 3u);
+    EXPECT_EQ(seen[0].info.Format, GetParam() == Format::Rar5 ? unsigned{RAR_FORMAT_RAR50} : unsigned{RAR_FORMAT_RAR15});
+    EXPECT_EQ(seen[0].info.HashKind, unsigned{RAR_HASH_CRC32});
+    EXPECT_EQ(seen[0].info.FileCRC, 0x352441c2u);  // CRC-32 of "abc"
+    EXPECT_EQ(seen[0].info.MTime.Present, 1u);
+    EXPECT_EQ(seen[0].info.MTime.Seconds, 1700000000);
+    EXPECT_EQ(seen[1].info.UnpSize, (5ull << 30) + 3);
+    EXPECT_EQ(seen[1].info.UnpSizeUnknown, 0u);
 }
 
 TEST_P(Extensions, SplitEntryTellsItsWholeChecksumOnlyOncePassed) {
@@ -115,26 +117,21 @@ TEST(ExtensionsRar5, EntryInfoHasTimesToTheStoredPrecisionChecksumKindsAndLinks)
         {.name = "link", .symlinkTarget = "precise.txt"},
     };
     const std::string arc = writeArchive(dir / "t.rar", layout).front();
-    std::vector<RAREntryInfo> seen;
-    std::vector<std::string> targets;
-    eachEntry(arc, RAR_OM_LIST, [&](HANDLE h) {
-        seen.push_back(infoOf(h));
-        targets.emplace_back(seen.back().LinkTarget);
-        return true;
-    });
+    std::vector<Listed> seen = listEntries(arc);
     ASSERT_EQ(seen.size(), 5u);
-    EXPECT_EQ(seen[0].MTime.Seconds, 1600000000);
-    EXPECT_EQ(seen[0].MTime.Nanoseconds, 123456700u);
-    EXPECT_EQ(seen[0].CTime.Present, 0u);
-    EXPECT_EQ(seen[1].HashKind, unsigned{RAR_HASH_BLAKE2});
-    EXPECT_NE(std::vector<unsigned char>(seen[1].Hash, seen[1].Hash + 32), std::vector<unsigned char>(32, 0));
-    EXPECT_EQ(seen[2].HashKind, unsigned{RAR_HASH_KEYED | RAR_HASH_CRC32});
-    EXPECT_EQ(seen[2].FileCRC, 0u);
-    EXPECT_EQ(seen[3].HashKind, unsigned{RAR_HASH_CRC32});
-    EXPECT_EQ(seen[3].Flags & RHDF_ENCRYPTED, unsigned{RHDF_ENCRYPTED});
-    EXPECT_EQ(seen[4].LinkKind, unsigned{RAR_LINK_UNIX_SYMLINK});
-    EXPECT_EQ(targets[4], "precise.txt");
-    EXPECT_EQ(targets[0], "");
+    EXPECT_EQ(seen[0].info.MTime.Seconds, 1600000000);
+    EXPECT_EQ(seen[0].info.MTime.Nanoseconds, 123456700u);
+    EXPECT_EQ(seen[0].info.CTime.Present, 0u);
+    const RAREntryInfo& blake = seen[1].info;
+    EXPECT_EQ(blake.HashKind, unsigned{RAR_HASH_BLAKE2});
+    EXPECT_NE(std::vector<unsigned char>(blake.Hash, blake.Hash + 32), std::vector<unsigned char>(32, 0));
+    EXPECT_EQ(seen[2].info.HashKind, unsigned{RAR_HASH_KEYED | RAR_HASH_CRC32});
+    EXPECT_EQ(seen[2].info.FileCRC, 0u);
+    EXPECT_EQ(seen[3].info.HashKind, unsigned{RAR_HASH_CRC32});
+    EXPECT_EQ(seen[3].info.Flags & RHDF_ENCRYPTED, unsigned{RHDF_ENCRYPTED});
+    EXPECT_EQ(seen[4].info.LinkKind, unsigned{RAR_LINK_UNIX_SYMLINK});
+    EXPECT_EQ(seen[4].target, "precise.txt");
+    EXPECT_EQ(seen[0].target, "");
 
     // The keyed value is right for the password: the entry tests good.
     RunResult r = runArchive(arc, RAR_TEST, "", "pw");
@@ -167,11 +164,7 @@ TEST(ExtensionsApi, EntryInfoWithoutAnEntryFailsAndKeepsTheLastMessage) {
     ArchiveLayout layout;
     layout.entries = {{.name = "a.txt", .data = "abc", .badCrc = true}};
     const std::string arc = writeArchive(dir / "t.rar", layout).front();
-    std::string name = arc;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    open.OpenMode = RAR_OM_EXTRACT;
-    HANDLE h = RAROpenArchive(&open);
+    HANDLE h = openArchive(arc, RAR_OM_EXTRACT);
     ASSERT_NE(h, nullptr);
     RAREntryInfo info{};
     info.StructSize = sizeof info;
@@ -222,11 +215,7 @@ TEST(ExtensionsApi, CallbacksGetTheCallersPointer) {
 
     Collected c;
     c.rename = moved;
-    std::string name = volumes[0];
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    open.OpenMode = RAR_OM_EXTRACT;
-    HANDLE h = RAROpenArchive(&open);
+    HANDLE h = openArchive(volumes[0], RAR_OM_EXTRACT);
     ASSERT_NE(h, nullptr);
     RARSetCallbacks(h, renameVolume, collectData, &c);
     RARHeaderData header{};
@@ -245,11 +234,7 @@ TEST(ExtensionsApi, AClassicCallbackReplacesTheOneWithAPointer) {
     static int classicBytes = 0;
     classicBytes = 0;
     Collected c;
-    std::string name = arc;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    open.OpenMode = RAR_OM_EXTRACT;
-    HANDLE h = RAROpenArchive(&open);
+    HANDLE h = openArchive(arc, RAR_OM_EXTRACT);
     ASSERT_NE(h, nullptr);
     RARSetCallbacks(h, nullptr, collectData, &c);
     RARSetProcessDataProc(h, [](unsigned char*, int size) {
@@ -296,10 +281,7 @@ TEST(ExtensionsApi, AFailedOpenSaysWhyThroughTheNullHandle) {
         const std::string message = RARLastMessage(nullptr);
         EXPECT_NE(message.find(c.says), std::string::npos) << c.what << ": " << message;
     }
-    std::string name = good;
-    RAROpenArchiveData open{};
-    open.ArcName = name.data();
-    HANDLE h = RAROpenArchive(&open);
+    HANDLE h = openArchive(good, RAR_OM_LIST);
     ASSERT_NE(h, nullptr);
     EXPECT_STREQ(RARLastMessage(nullptr), "");
     RARCloseArchive(h);

@@ -38,17 +38,6 @@ protected:
     TempDir dir;
 };
 
-std::vector<std::string> names(const std::string& listing) {
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < listing.size();) {
-        std::size_t end = listing.find('\n', at);
-        std::string line = listing.substr(at, end - at);
-        out.push_back(line.substr(line.rfind('\t') + 1));
-        at = end + 1;
-    }
-    return out;
-}
-
 using Names = std::vector<std::string>;
 
 TEST_F(RarxExtract, PatternsAndExclusionsChooseEntries) {
@@ -79,7 +68,7 @@ TEST_F(RarxExtract, PatternsAndExclusionsChooseEntries) {
             std::vector<std::string> args = {"l", arc};
             args.insert(args.end(), c.words.begin(), c.words.end());
             RarxResult r = runRarx(args);
-            EXPECT_EQ(names(r.out), c.listed) << format << " " << ::testing::PrintToString(c.words);
+            EXPECT_EQ(listedNames(r.out), c.listed) << format << " " << ::testing::PrintToString(c.words);
             EXPECT_EQ(r.status, c.listed.empty() ? 3 : 0) << r.err;
         }
     }

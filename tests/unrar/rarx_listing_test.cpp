@@ -18,18 +18,6 @@ protected:
     TempDir dir;
 };
 
-// The third field of each line of `rarx l`.
-std::vector<std::string> listedNames(const std::string& out) {
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at < out.size();) {
-        std::size_t end = out.find('\n', at);
-        std::string line = out.substr(at, end - at);
-        names.push_back(line.substr(line.find('\t', line.find('\t') + 1) + 1));
-        at = end + 1;
-    }
-    return names;
-}
-
 TEST_F(RarxListing, ChecksumColumnShowsOnlyTheWholeEntrysCrc) {
     ArchiveLayout layout;
     layout.format = Format::Rar5;
@@ -43,22 +31,6 @@ TEST_F(RarxListing, ChecksumColumnShowsOnlyTheWholeEntrysCrc) {
     RarxResult r = runRarx({"l", arc});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "3\t352441c2\tplain.txt\n3\t-\tblake.txt\n3\t-\tkeyed.txt\n0\t-\tdir/\n");
-}
-
-TEST_F(RarxListing, SplitEntriesShowTheWholeChecksumInBothFormats) {
-    for (Format format : {Format::Rar4, Format::Rar5}) {
-        SCOPED_TRACE(::testing::Message() << format);
-        TempDir d;
-        ArchiveLayout layout;
-        layout.format = format;
-        layout.volumeSize = 4;
-        layout.entries = {{.name = "a.txt", .data = "0123456789"}};
-        auto volumes = writeArchive(d / "set.rar", layout);
-        ASSERT_EQ(volumes.size(), 3u);
-        RarxResult r = runRarx({"l", volumes[0]});
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, "10\ta684c7c6\ta.txt\n");
-    }
 }
 
 // Names as bsdtar prints them: no byte of a name can reach the terminal as a control.

@@ -19,6 +19,17 @@ std::string shellWord(const std::string& text) {
     return word + "'";
 }
 
+std::vector<std::string> listedNames(const std::string& listing) {
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < listing.size();) {
+        std::size_t end = listing.find('\n', at);
+        std::string line = listing.substr(at, end - at);
+        names.push_back(line.substr(line.rfind('\t') + 1));
+        at = end == std::string::npos ? listing.size() : end + 1;
+    }
+    return names;
+}
+
 RarxResult runRarx(const std::vector<std::string>& args, const std::string& environment, const std::string& pipeInto) {
     TempDir scratch;
     const std::string out = scratch / "out", err = scratch / "err";

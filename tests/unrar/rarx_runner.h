@@ -19,6 +19,9 @@ struct RarxResult {
 RarxResult runRarx(const std::vector<std::string>& args, const std::string& environment = "",
                    const std::string& pipeInto = "");
 
+// The names of `rarx l`'s lines (size, CRC, name; names have their tabs escaped).
+std::vector<std::string> listedNames(const std::string& listing);
+
 // A word for the shell, whatever it holds.
 std::string shellWord(const std::string& text);
 

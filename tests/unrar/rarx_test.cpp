@@ -23,16 +23,18 @@ protected:
 };
 
 TEST_F(Rarx, LaterVolumeListsTheWholeSet) {
-    ArchiveLayout layout;
-    layout.format = Format::Rar5;
-    layout.volumeSize = 6;
-    layout.entries = {{.name = "a.txt", .data = "0123456789"}, {.name = "b.txt", .data = "abcdef"}};
-    auto volumes = writeArchive(dir / "set.rar", layout);
-    ASSERT_EQ(volumes.size(), 3u);
-    RarxResult r = runRarx({"l", volumes[2]});
-    EXPECT_EQ(r.status, 0) << r.err;
-    // Size, the whole entry's CRC-32 (never the first part's), name.
-    EXPECT_EQ(r.out, "10\ta684c7c6\ta.txt\n6\t4b8e39ef\tb.txt\n");
+    for (Format format : {Format::Rar4, Format::Rar5}) {
+        ArchiveLayout layout;
+        layout.format = format;
+        layout.volumeSize = 6;
+        layout.entries = {{.name = "a.txt", .data = "0123456789"}, {.name = "b.txt", .data = "abcdef"}};
+        auto volumes = writeArchive(dir / (std::string(formatName(format)) + ".rar"), layout);
+        ASSERT_EQ(volumes.size(), 3u);
+        RarxResult r = runRarx({"l", volumes[2]});
+        EXPECT_EQ(r.status, 0) << r.err;
+        // Size, the whole entry's CRC-32 (never a part's), name.
+        EXPECT_EQ(r.out, "10\ta684c7c6\ta.txt\n6\t4b8e39ef\tb.txt\n") << format;
+    }
 }
 
 TEST_F(Rarx, WrongPasswordIsNamedAndItsCodeIsTheStatus) {
