@@ -100,7 +100,7 @@ TEST_F(RarxListing, HostileNamesFindingStaysOnItsLines) {
 TEST_F(RarxListing, VerboseListingIsATableForPeople) {
     ArchiveLayout layout;
     layout.format = Format::Rar5;
-    layout.comment = "Release notes\r\nline two \x1b[1m\n";
+    layout.comment = std::string("Release notes\r\nline two \x1b[1m\n\0", 30);
     layout.entries = {
         {.name = "docs", .directory = true, .mtime = 1700000000},
         {.name = "docs/readme.txt", .data = std::string(1000, 'r'), .attributes = 0100640, .mtime = 1700000001},

@@ -3,7 +3,11 @@
 // its bash completion).
 #include <gtest/gtest.h>
 #include <openssl/opensslv.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -67,6 +71,56 @@ TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {
         EXPECT_EQ(right.out, "OK\ta.txt\n");
         EXPECT_EQ(readFile(dir / "out/a.txt"), "alpha");
     }
+}
+
+// On a terminal an encrypted entry without -p asks for the password, once, without echo. The
+// terminal is script(1)'s: the answer is typed once the prompt has been seen.
+TEST_F(Rarx, EncryptedEntryAsksForThePasswordOnATerminal) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "plain.txt", .data = "p"},
+                      {.name = "one.txt", .data = "1", .password = "typed"},
+                      {.name = "two.txt", .data = "2", .password = "typed"}};
+    const std::string arc = writeArchive(dir / "t.rar", layout).front();
+    int toTerminal[2], fromTerminal[2];
+    ASSERT_EQ(pipe(toTerminal), 0);
+    ASSERT_EQ(pipe(fromTerminal), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toTerminal[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromTerminal[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fromTerminal[1], 2);
+    for (int fd : {toTerminal[0], toTerminal[1], fromTerminal[0], fromTerminal[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    const std::string command = shellWord(ZANDRI_RARX) + " t " + shellWord(arc);
+    const char* argv[] = {"script", "-qec", command.c_str(), "/dev/null", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "script", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toTerminal[0]);
+    close(fromTerminal[1]);
+    std::string seen;
+    char buf[4096];
+    bool typed = false;
+    for (ssize_t n; (n = read(fromTerminal[0], buf, sizeof buf)) > 0;) {
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (!typed && seen.find("Password for " + arc + ": ") != std::string::npos) {
+            ASSERT_EQ(write(toTerminal[1], "typed\n", 6), 6);
+            typed = true;
+        }
+    }
+    close(toTerminal[1]);
+    close(fromTerminal[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_TRUE(typed) << seen;
+    EXPECT_EQ(seen.find("typed"), std::string::npos) << "the password was echoed:\n" << seen;
+    std::size_t prompts = 0;
+    for (std::size_t at = 0; (at = seen.find("Password for", at)) != std::string::npos; ++at) ++prompts;
+    EXPECT_EQ(prompts, 1u) << seen;
+    EXPECT_NE(seen.find("OK\tone.txt"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("OK\ttwo.txt"), std::string::npos) << seen;
 }
 
 // OpenSSL's library is loaded by the first encrypted entry, not with the program.

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "terminal_text.h"
 
@@ -117,8 +118,10 @@ void VerboseListing::entry(const RAREntryInfo& e) {
 void VerboseListing::footer(const std::string& comment) {
     row("", std::to_string(size_), std::to_string(packed_), ratio(packed_, size_), "", "", "",
         std::to_string(entries_) + (entries_ == 1 ? " entry" : " entries"));
-    if (comment.empty()) return;
-    std::string text = terminalSafe(comment, true);
+    // RAR 5 keeps a comment with its terminating zero byte.
+    const std::string_view body(comment.data(), comment.find_last_not_of('\0') + 1);
+    if (body.empty()) return;
+    std::string text = terminalSafe(body, true);
     if (text.back() != '\n') text += '\n';
     std::printf("\nComment:\n%s", text.c_str());
 }

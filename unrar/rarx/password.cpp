@@ -20,8 +20,6 @@ std::string askPassword(const std::string& prompt) {
     FILE* tty = std::fopen("/dev/tty", "r+");
     FILE* in = tty ? tty : stdin;
     FILE* out = tty ? tty : stderr;
-    std::fputs(prompt.c_str(), out);
-    std::fflush(out);
     termios saved{};
     bool restore = tcgetattr(fileno(in), &saved) == 0;
     if (restore) {
@@ -29,6 +27,9 @@ std::string askPassword(const std::string& prompt) {
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         tcsetattr(fileno(in), TCSAFLUSH, &quiet);
     }
+    // Only now: what is typed after the prompt is never flushed nor echoed.
+    std::fputs(prompt.c_str(), out);
+    std::fflush(out);
     std::string password;
     for (int c; (c = std::fgetc(in)) != EOF && c != '\n';) password += static_cast<char>(c);
     if (restore) tcsetattr(fileno(in), TCSAFLUSH, &saved);
