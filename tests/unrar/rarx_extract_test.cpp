@@ -81,13 +81,14 @@ TEST_F(RarxExtract, ExtractsOnlyTheChosenEntries) {
         {"x", arc, dir / "one", "docs", "src/main.c", "--exclude", "*.md"},
         {"x", "-C", dir / "two", arc, "docs", "src/main.c", "--exclude=*.md"},
         {"x", arc, "--directory=" + dir / "three", "--exclude=*.md", "docs", "src/main.c"},
+        {"x", "-C" + dir / "four", arc, "--exclude=*.md", "docs", "src/main.c"},
     };
     for (const auto& args : runs) {
         RarxResult r = runRarx(args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "OK\tdocs\nOK\tdocs/a.txt\nOK\tsrc/main.c\n");
     }
-    for (const char* out : {"one", "two", "three"})
+    for (const char* out : {"one", "two", "three", "four"})
         EXPECT_EQ(listTree(dir / out), (Names{"docs/", "docs/a.txt", "src/", "src/main.c"})) << out;
 }
 

@@ -11,9 +11,9 @@ namespace rarx {
 
 namespace {
 
-bool isFile(const char* path) {
+bool exists(const char* path) {
     struct stat st {};
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    return stat(path, &st) == 0;
 }
 
 bool isDirectory(const std::string& path) {
@@ -78,13 +78,13 @@ private:
             return std::nullopt;
         }
         if (s.starts_with("mt")) return threads(s.substr(2), "-mt");
-        if (s == "C") return directoryOption({}, "-C");
+        if (s.starts_with("C")) return directoryOption(s.substr(1), "-C");
         if (s.starts_with("p")) {
             o_.havePassword = true;
             if (s.size() > 1) {
                 o_.password = std::string(s.substr(1));
-            } else if (i_ + 1 < argc_ && argv_[i_ + 1][0] != '-' && !isFile(argv_[i_ + 1])) {
-                // A word that names no file is the password; the archive itself is not.
+            } else if (i_ + 1 < argc_ && argv_[i_ + 1][0] != '-' && !exists(argv_[i_ + 1])) {
+                // A word that names nothing on disk is the password; the archive or a folder is not.
                 o_.password = argv_[++i_];
             } else {
                 o_.askPassword = true;
