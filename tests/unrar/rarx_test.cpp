@@ -73,18 +73,18 @@ TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {
     }
 }
 
-// On a terminal an encrypted entry without -p asks for the password, once, without echo. The
-// terminal is script(1)'s: the answer is typed once the prompt has been seen.
-TEST_F(Rarx, EncryptedEntryAsksForThePasswordOnATerminal) {
-    ArchiveLayout layout;
-    layout.format = Format::Rar5;
-    layout.entries = {{.name = "plain.txt", .data = "p"},
-                      {.name = "one.txt", .data = "1", .password = "typed"},
-                      {.name = "two.txt", .data = "2", .password = "typed"}};
-    const std::string arc = writeArchive(dir / "t.rar", layout).front();
+struct TerminalRun {
+    std::string seen;  // all the terminal showed
+    int status = -1;
+    int prompts = 0;
+};
+
+// Runs rarx with these arguments on a terminal of its own (script(1)'s); `answer` and a newline are
+// typed each time a password prompt has been seen.
+TerminalRun onTerminal(const std::vector<std::string>& args, const std::string& answer) {
+    TerminalRun run;
     int toTerminal[2], fromTerminal[2];
-    ASSERT_EQ(pipe(toTerminal), 0);
-    ASSERT_EQ(pipe(fromTerminal), 0);
+    if (pipe(toTerminal) != 0 || pipe(fromTerminal) != 0) return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toTerminal[0], 0);
@@ -92,35 +92,60 @@ TEST_F(Rarx, EncryptedEntryAsksForThePasswordOnATerminal) {
     posix_spawn_file_actions_adddup2(&actions, fromTerminal[1], 2);
     for (int fd : {toTerminal[0], toTerminal[1], fromTerminal[0], fromTerminal[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    const std::string command = shellWord(ZANDRI_RARX) + " t " + shellWord(arc);
+    std::string command = shellWord(ZANDRI_RARX);
+    for (const std::string& a : args) command += " " + shellWord(a);
     const char* argv[] = {"script", "-qec", command.c_str(), "/dev/null", nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "script", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    const int spawned = posix_spawnp(&pid, "script", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(toTerminal[0]);
     close(fromTerminal[1]);
-    std::string seen;
-    char buf[4096];
-    bool typed = false;
-    for (ssize_t n; (n = read(fromTerminal[0], buf, sizeof buf)) > 0;) {
-        seen.append(buf, static_cast<std::size_t>(n));
-        if (!typed && seen.find("Password for " + arc + ": ") != std::string::npos) {
-            ASSERT_EQ(write(toTerminal[1], "typed\n", 6), 6);
-            typed = true;
+    if (spawned == 0) {
+        const std::string typed = answer + "\n";
+        char buf[4096];
+        for (ssize_t n; (n = read(fromTerminal[0], buf, sizeof buf)) > 0;) {
+            run.seen.append(buf, static_cast<std::size_t>(n));
+            std::size_t at = 0;
+            int prompts = 0;
+            while ((at = run.seen.find("Password for ", at)) != std::string::npos) ++prompts, ++at;
+            for (; run.prompts < prompts; ++run.prompts)
+                if (write(toTerminal[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) break;
         }
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     }
     close(toTerminal[1]);
     close(fromTerminal[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
-    EXPECT_TRUE(typed) << seen;
-    EXPECT_EQ(seen.find("typed"), std::string::npos) << "the password was echoed:\n" << seen;
-    std::size_t prompts = 0;
-    for (std::size_t at = 0; (at = seen.find("Password for", at)) != std::string::npos; ++at) ++prompts;
-    EXPECT_EQ(prompts, 1u) << seen;
-    EXPECT_NE(seen.find("OK\tone.txt"), std::string::npos) << seen;
-    EXPECT_NE(seen.find("OK\ttwo.txt"), std::string::npos) << seen;
+    return run;
+}
+
+// On a terminal an encrypted entry without -p asks for the password, once, without echo; so do
+// encrypted headers, unless -p gave it.
+TEST_F(Rarx, PasswordIsAskedForOnATerminal) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "plain.txt", .data = "p"},
+                      {.name = "one.txt", .data = "1", .password = "typed"},
+                      {.name = "two.txt", .data = "2", .password = "typed"}};
+    const std::string entries = writeArchive(dir / "entries.rar", layout).front();
+    layout.headerPassword = "typed";
+    layout.entries = {{.name = "a.txt", .data = "a"}};
+    const std::string headers = writeArchive(dir / "headers.rar", layout).front();
+
+    TerminalRun asked = onTerminal({"t", entries}, "typed");
+    EXPECT_EQ(asked.status, 0) << asked.seen;
+    EXPECT_EQ(asked.prompts, 1) << asked.seen;
+    EXPECT_NE(asked.seen.find("Password for " + entries + ": "), std::string::npos) << asked.seen;
+    EXPECT_EQ(asked.seen.find("typed"), std::string::npos) << "the password was echoed:\n" << asked.seen;
+    EXPECT_NE(asked.seen.find("OK\tone.txt"), std::string::npos) << asked.seen;
+    EXPECT_NE(asked.seen.find("OK\ttwo.txt"), std::string::npos) << asked.seen;
+
+    TerminalRun header = onTerminal({"l", headers}, "typed");
+    EXPECT_EQ(header.status, 0) << header.seen;
+    EXPECT_EQ(header.prompts, 1) << header.seen;
+    TerminalRun given = onTerminal({"l", headers, "-ptyped"}, "wrong");
+    EXPECT_EQ(given.status, 0) << given.seen;
+    EXPECT_EQ(given.prompts, 0) << given.seen;
 }
 
 // OpenSSL's library is loaded by the first encrypted entry, not with the program.

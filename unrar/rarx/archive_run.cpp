@@ -114,11 +114,9 @@ bool Run::open() {
         return false;
     }
     const bool encryptedHeaders = open.Flags & RAR_ARCHIVE_ENCRYPTED_HEADERS;
-    if (o_.askPassword || encryptedHeaders) {
-        if (o_.askPassword || haveTerminal()) {
-            password_ = askPassword("Password for " + o_.archive + ": ");
-            havePassword_ = true;
-        }
+    if (o_.askPassword || (encryptedHeaders && !havePassword_ && haveTerminal())) {
+        password_ = askPassword("Password for " + o_.archive + ": ");
+        havePassword_ = true;
     }
     if (havePassword_) RARSetPassword(h_, password_.data());
     // A later volume starts the set from its first one, as encrypted headers must be read from it.
