@@ -13,6 +13,7 @@
 
 std::string StartDir;
 std::string DestDir;
+std::string NamedArchive;
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(vcl::TComponent* AOwner, const std::string& description) : TForm(AOwner) {

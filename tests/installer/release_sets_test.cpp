@@ -71,6 +71,21 @@ TEST_F(ReleaseSetTest, LaterVolumeFoundLastInstallsTheWholeSet) {
     EXPECT_TRUE(dialogs.Requests.empty());
 }
 
+// `Setup release.part2.rar`, with another archive beside the set.
+TEST_F(ReleaseSetTest, LaterVolumeNamedOnTheCommandLineInstallsTheWholeSet) {
+    const auto names = WriteSet("release");
+    ASSERT_EQ(names.size(), 3u);
+    WriteEntries("other.rar", {{"other.txt", "not this one"}});
+    auto form = StartNaming(Release() + "/" + names[1]);
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(form->RAR->ArchiveName, names[1]);
+    EXPECT_EQ(Extracted(), kSetFiles);
+    EXPECT_EQ(Contents(Target() + "/a.txt"), "0123456789");
+    EXPECT_TRUE(dialogs.Requests.empty());
+}
+
 TEST_F(ReleaseSetTest, MissingFirstVolumeIsAskedForAndTheSetInstallsWhenItComes) {
     const auto names = WriteSet("release");
     fs::rename(Release() + "/" + names[0], drive / "away");
