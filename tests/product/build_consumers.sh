@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the consumer program against the library installed below PREFIX, four ways: with
 # pkg-config (shared, static) and with the CMake package (shared, static), into WORK.
-# usage: build_consumers.sh PREFIX WORK
+# Usage: tests/product/build_consumers.sh PREFIX WORK
 set -euo pipefail
+# shellcheck source=../../scripts/lib/help.sh
+source "$(dirname "$0")/../../scripts/lib/help.sh"
+answer_help "$0" "$@"
 prefix=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
