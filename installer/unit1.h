@@ -64,6 +64,7 @@ public:
     void RARComment(vcl::TObject* Sender, const rararc::TComment& Comment);
     void RARError(vcl::TObject* Sender, int Error);
     void RARReqPassword(vcl::TObject* Sender, const RARHeaderData& eFile, std::string& Password);
+    bool RARWrongPassword(vcl::TObject* Sender, const RARHeaderData& eFile, std::string& Password);
     void RARTested(vcl::TObject* Sender, const RARHeaderData& eFile, bool Result);
     void RARListFile(vcl::TObject* Sender, const RARHeaderData& ListedFile);
 

@@ -48,7 +48,22 @@ bool CallbackPrompt::askFor(std::string& name) {
 
 bool CallbackPrompt::opened(const std::string& name) { return call(name, RAR_VOL_NOTIFY) >= 0; }
 
-int answer(Handle& h, const Status& status) {
+namespace {
+
+int scopeCode(Scope scope) {
+    switch (scope) {
+        case Scope::None: return RAR_SCOPE_NONE;
+        case Scope::Entry: return RAR_SCOPE_ENTRY;
+        case Scope::Target: return RAR_SCOPE_TARGET;
+        case Scope::Archive: return RAR_SCOPE_ARCHIVE;
+    }
+    return RAR_SCOPE_ARCHIVE;
+}
+
+}  // namespace
+
+int answer(Handle& h, const Status& status, bool ofEntry) {
+    h.lastScope = scopeCode(scopeOf(status, ofEntry));
     try {
         if (status.ok())
             h.lastMessage.clear();

@@ -48,6 +48,7 @@ struct Handle {
     CallbackSink sink;
     CallbackPrompt prompt;
     std::string lastMessage;
+    int lastScope = RAR_SCOPE_NONE;
     // What RARGetEntryInfo hands out for the current entry.
     std::string infoName, infoVolume, infoLinkTarget;
 
@@ -60,8 +61,9 @@ struct Handle {
 
 inline Handle* handleOf(HANDLE h) { return static_cast<Handle*>(h); }
 
-// Keeps the status's message on the handle and gives its code.
-int answer(Handle& h, const Status& status);
+// Keeps the status's message and scope on the handle and gives its code; ofEntry: the call
+// processed one entry.
+int answer(Handle& h, const Status& status, bool ofEntry = false);
 
 // Runs one call of the engine: whatever it throws becomes a status (the caller is C and cannot
 // take an exception, whether ours or one thrown through us by a callback).

@@ -14,8 +14,9 @@ namespace unrar::os {
 using Fd = int;
 inline constexpr Fd kNone = -1;
 
-// How the last call here failed, where the caller's logic depends on it.
-enum class Error { Other, Exists, Missing };
+// How the last call here failed, where the caller's logic depends on it: the name is taken or
+// missing; the file system is read-only, may not be written by this process, or is full.
+enum class Error { Other, Exists, Missing, ReadOnly, Denied, NoSpace };
 Error lastError();
 // The system's words for how the last call here failed ("No such file or directory").
 std::string lastErrorText();
@@ -50,12 +51,18 @@ std::uint64_t copyRange(Fd from, std::uint64_t offset, Fd to, std::uint64_t n, c
 bool close(Fd fd);
 Fd duplicate(Fd fd);
 bool exists(const std::string& path);
+// The path as the current directory sees it now, so that it keeps naming the same file when the
+// directory changes: itself when absolute, else joined to the current directory (itself when that
+// cannot be read).
+std::string absolutePath(const std::string& path);
 
 // Directories. By path the caller's own (links followed); below an open directory never a link.
 Fd openDirectory(const std::string& path);
 bool makeDirectory(const std::string& path);
 Fd openDirectoryAt(Fd dir, const std::string& name);
 bool makeDirectoryAt(Fd dir, const std::string& name);
+// Whether this process may make new names in the open directory.
+bool mayCreateIn(Fd dir);
 
 // Names below an open directory.
 // A new file for writing, with these permission bits (less the umask).

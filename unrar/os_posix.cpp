@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "os.h"
 
@@ -37,6 +39,9 @@ timespec toTimespec(const Time& t) {
 Error lastError() {
     if (errno == EEXIST) return Error::Exists;
     if (errno == ENOENT) return Error::Missing;
+    if (errno == EROFS) return Error::ReadOnly;
+    if (errno == EACCES || errno == EPERM) return Error::Denied;
+    if (errno == ENOSPC || errno == EDQUOT) return Error::NoSpace;
     return Error::Other;
 }
 
@@ -137,6 +142,17 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (!cwd || cwd.get()[0] != '/') return path;
+    std::string dir = cwd.get();
+    std::string_view rest = path;
+    while (rest.starts_with("./")) rest.remove_prefix(2);
+    if (dir.back() != '/') dir += '/';
+    return dir + std::string(rest);
+}
+
 Fd openDirectory(const std::string& path) { return ::open(path.c_str(), kDirFlags); }
 
 bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
@@ -144,6 +160,8 @@ bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777)
 Fd openDirectoryAt(Fd dir, const std::string& name) { return ::openat(dir, name.c_str(), kDirFlags | O_NOFOLLOW); }
 
 bool makeDirectoryAt(Fd dir, const std::string& name) { return ::mkdirat(dir, name.c_str(), 0777) == 0; }
+
+bool mayCreateIn(Fd dir) { return ::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) == 0; }
 
 Fd createFileAt(Fd dir, const std::string& name, unsigned mode) {
     return ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));

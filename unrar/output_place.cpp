@@ -37,6 +37,19 @@ void restoreDirectoryMode(int fd, const Entry& e, unsigned umask) {
 
 }  // namespace
 
+Status OutputPlace::cannotCreate() const {
+    const os::Error error = os::lastError();
+    Status rc = error == os::Error::ReadOnly ? Status(Fault::Create, "cannot create: read-only file system")
+                : error == os::Error::NoSpace ? Status(Fault::Create, "cannot create: no space left")
+                : error == os::Error::Denied  ? Status(Fault::Create, "cannot create: permission denied")
+                                              : Status(Fault::Create);
+    // Not allowed to make a name: the destination's fault only when the destination itself
+    // refuses us; a folder below it that does, or a sticky folder's rule on one name, is the entry's.
+    const bool refused = error == os::Error::Denied && rootFd_ >= 0 && !os::mayCreateIn(rootFd_);
+    if (error == os::Error::ReadOnly || error == os::Error::NoSpace || refused) rc.ofTarget();
+    return rc;
+}
+
 OutputPlace::~OutputPlace() {
     discard();
     if (ownDir_ && dirFd_ >= 0) os::close(dirFd_);
@@ -52,18 +65,19 @@ Status OutputPlace::locate(const char* destPath, const char* destName, const std
         if (leaf_.empty()) return Fault::Create;
         dirFd_ = os::openDirectory(dir);
         ownDir_ = true;
-        return dirFd_ >= 0 ? Fault::None : Fault::Create;
+        return dirFd_ >= 0 ? Status() : cannotCreate();
     }
     std::vector<std::string> parts;
     if (!safeComponents(entryName, parts)) return Fault::Create;
     rootFd_ = dirs_.root(destPath);
-    if (rootFd_ < 0) return Fault::Create;
+    if (rootFd_ < 0) return Status(Fault::Create, "cannot open or make the destination").ofTarget();
     leaf_ = parts.back();
     parts.pop_back();
     depth_ = parts.size();
     dirFd_ = dirs_.below(parts);
+    if (dirFd_ < 0) return cannotCreate();
     parents_ = std::move(parts);
-    return dirFd_ >= 0 ? Fault::None : Fault::Create;
+    return {};
 }
 
 template <class Make>
@@ -73,15 +87,17 @@ Status OutputPlace::createTemp(Make make) {
         if (make(temp_.c_str())) return Fault::None;
         if (os::lastError() != os::Error::Exists) break;
     }
+    Status rc = cannotCreate();
     // Nothing was made under the last name: discard() must not remove someone else's file.
     temp_.clear();
-    return Fault::Create;
+    return rc;
 }
 
 Status OutputPlace::renameIntoPlace() {
     if (!os::renameAt(dirFd_, temp_, leaf_)) {
+        Status rc = cannotCreate();
         discard();
-        return Fault::Create;
+        return rc;
     }
     temp_.clear();
     return Fault::None;
@@ -103,7 +119,7 @@ Status OutputPlace::openFile(const Entry& e) {
         created_ = true;
         return Fault::None;
     }
-    if (os::lastError() != os::Error::Exists) return Fault::Create;
+    if (os::lastError() != os::Error::Exists) return cannotCreate();
     Status rc = mayReplace(e);
     if (!rc.ok()) return rc;
     return openTemp(mode);
@@ -147,9 +163,9 @@ void OutputPlace::discard() {
 }
 
 Status OutputPlace::makeDirectory(const Entry& e) {
-    if (!os::makeDirectoryAt(dirFd_, leaf_) && os::lastError() != os::Error::Exists) return Fault::Create;
+    if (!os::makeDirectoryAt(dirFd_, leaf_) && os::lastError() != os::Error::Exists) return cannotCreate();
     int fd = os::openDirectoryAt(dirFd_, leaf_);
-    if (fd < 0) return Fault::Create;
+    if (fd < 0) return cannotCreate();
     restoreDirectoryMode(fd, e, shared_.umask.get());
     os::close(fd);
     // Set once the session ends: the files written into the directory would change its time.
@@ -166,9 +182,8 @@ Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
     // An exact destination name has depth 0: its link may not climb at all.
     if (!linkStaysInside(depth_, t)) return Fault::Create;
     if (Status rc = mayReplace(e); !rc.ok()) return rc;
-    if (createTemp([&](const char* name) { return os::symlinkAt(t, dirFd_, name); }) != Fault::None)
-        return Fault::Create;
-    return renameIntoPlace();
+    Status rc = createTemp([&](const char* name) { return os::symlinkAt(t, dirFd_, name); });
+    return rc.ok() ? renameIntoPlace() : rc;
 }
 
 Status OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy) {
@@ -186,9 +201,8 @@ Status OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool c
 }
 
 Status OutputPlace::hardLink(int srcDir, const std::string& leaf) {
-    if (createTemp([&](const char* name) { return os::hardLinkAt(srcDir, leaf, dirFd_, name); }) !=
-        Fault::None)
-        return Fault::Create;
+    Status made = createTemp([&](const char* name) { return os::hardLinkAt(srcDir, leaf, dirFd_, name); });
+    if (!made.ok()) return made;
     // Judged by what the new name holds, so a change of the source between check and link is
     // caught as well.
     os::FileId st;
@@ -212,11 +226,10 @@ Status OutputPlace::copyFrom(int srcDir, const std::string& leaf, const Entry& e
         return Fault::Create;
     int in = os::openFileAt(srcDir, leaf);
     if (in < 0) return Fault::Create;
-    Status rc = Fault::Create;
-    if (os::identity(in, st) && shared_.written.holds(st) && openFile(e) == Fault::None) {
+    Status rc = os::identity(in, st) && shared_.written.holds(st) ? openFile(e) : Status(Fault::Create);
+    if (rc.ok()) {
         char buf[1 << 16];
         long n;
-        rc = Fault::None;
         while (rc == Fault::None && (n = os::read(in, buf, sizeof buf)) != 0) {
             if (n < 0)
                 rc = Fault::Read;

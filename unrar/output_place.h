@@ -54,6 +54,8 @@ public:
     Status makeLinkTo(const Entry& entry, const std::string& source, bool copy);
 
 private:
+    // The failure of the system call just made to create something, read before any other call.
+    Status cannotCreate() const;
     // Makes something under a fresh temporary name beside the target: make(name) is tried with up
     // to 100 names while the name is taken.
     template <class Make>

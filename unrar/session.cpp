@@ -47,6 +47,20 @@ void Session::setPassword(const char* password) {
     volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_, keys_));
 }
 
+Status Session::checkPassword() {
+    const CryptParams* params = nullptr;
+    if (haveEntry_ && !entryDone_) {
+        if (!current_.entry.encrypted) return {};
+        params = &current_.entry.crypt;
+    } else if (!headersRead_ && volumes_.encryptedHeaders()) {
+        params = volumes_.headerCrypt();  // RAR 1.5-4 keep no check value for their headers
+    } else {
+        return {};
+    }
+    if (password_.empty()) return Status(Fault::WrongPassword, "no password set");
+    return params ? unrar::checkPassword(*params, password_.view(), keys_) : Status();
+}
+
 Status Session::open(const std::string& name, CommentBuffer comment, ArchiveFacts& facts) {
     Status rc = volumes_.openFirst(name);
     if (rc.ok()) describeArchive(comment, facts);

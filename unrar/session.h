@@ -72,6 +72,9 @@ public:
     void setDataSink(DataSink* sink) { sink_ = sink; }
     void setPassword(const char* password);
     void setOverwrite(Overwrite mode) { output_.overwrite = mode; }
+    // Whether the password opens the current entry, or before the first header the encrypted
+    // headers, as far as the archive tells before any data is read; no password is a wrong one.
+    Status checkPassword();
 
 private:
     CommentResult readEntryComment(CommentBuffer buffer);

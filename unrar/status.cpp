@@ -24,6 +24,21 @@ const char* faultText(Fault kind) {
     return "unknown error";
 }
 
+Scope scopeOf(const Status& status, bool ofEntry) {
+    if (status.ok()) return Scope::None;
+    // A write that fails is the destination's: the bytes were there to be written.
+    if (status.targetFault() || status.kind() == Fault::Write) return Scope::Target;
+    if (!ofEntry) return Scope::Archive;
+    switch (status.kind()) {
+        case Fault::BadData:
+        case Fault::WrongPassword:
+        case Fault::UnknownFormat:
+        case Fault::Create:
+        case Fault::Exists: return Scope::Entry;
+        default: return Scope::Archive;
+    }
+}
+
 Status::Status(Fault kind, std::string what) : kind_(kind) {
     detail().what = std::move(what);
 }
@@ -35,6 +50,7 @@ void Status::copyDetail(const Detail& from) {
 Status& Status::operator=(const Status& other) {
     if (this != &other) {
         kind_ = other.kind_;
+        target_ = other.target_;
         detail_.reset();
         if (other.detail_) copyDetail(*other.detail_);
     }

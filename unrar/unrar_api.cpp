@@ -122,7 +122,7 @@ int RARProcessFile(HANDLE h, int operation, char* destPath, char* destName) {
     const auto op = operation == RAR_EXTRACT ? unrar::Operation::Extract
                     : operation == RAR_TEST  ? unrar::Operation::Test
                                              : unrar::Operation::Skip;
-    return answer(handle, guarded([&] { return handle.session.processFile(op, destPath, destName); }));
+    return answer(handle, guarded([&] { return handle.session.processFile(op, destPath, destName); }), true);
 }
 
 void RARSetChangeVolProc(HANDLE h, CHANGEVOLPROC proc) {
@@ -168,6 +168,17 @@ int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* data) {
 const char* RARLastMessage(HANDLE h) {
     if (!h) return openMessage.c_str();
     return handleOf(h)->lastMessage.c_str();
+}
+
+int RARLastFailureScope(HANDLE h) {
+    if (!h) return RAR_SCOPE_NONE;
+    return handleOf(h)->lastScope;
+}
+
+int RARCheckPassword(HANDLE h) {
+    if (!h) return ERAR_UNKNOWN;
+    Handle& handle = *handleOf(h);
+    return answer(handle, guarded([&] { return handle.session.checkPassword(); }), true);
 }
 
 }  // extern "C"

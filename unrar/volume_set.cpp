@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "os.h"
 #include "rar4_blocks.h"
 #include "os.h"
 #include "rar5_blocks.h"
@@ -127,8 +128,10 @@ Status VolumeSet::openFirstOfSet() {
 }
 
 Status VolumeSet::openFirst(const std::string& name) {
-    std::string path = findCaseBlind(name);
-    Status rc = openVolume(path.empty() ? name : path);
+    // The set stays in this folder whatever the current directory becomes.
+    const std::string fixed = os::absolutePath(name);
+    std::string path = findCaseBlind(fixed);
+    Status rc = openVolume(path.empty() ? fixed : path);
     if (rc.ok()) newNumbering_ = format_ == HeaderFormat::Rar5 || main_.newNumbering;
     return rc;
 }
@@ -143,6 +146,8 @@ Status VolumeSet::openAsking(std::string want) {
         std::string found = findCaseBlind(want);
         if (!found.empty()) return openVolume(found);
         if (!prompt_ || !prompt_->askFor(want)) return Status(Fault::Open, "volume " + want + " missing");
+        // A name the caller gave in its answer is the caller's: taken from its current directory now.
+        want = os::absolutePath(want);
     }
 }
 

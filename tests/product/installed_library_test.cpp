@@ -85,12 +85,13 @@ TEST_F(InstalledLibrary, InstallsItsFilesUnderItsOwnNames) {
 TEST_F(InstalledLibrary, SharedLibraryExportsTheCApiAlone) {
     Ran symbols = run("nm -D --defined-only " + quoted(libDir() + "/libzandri-unrar.so.1") + " | awk '{print $3}' | sort");
     ASSERT_EQ(symbols.status, 0) << symbols.out;
-    const std::string expected =
-        "RARCloseArchive@@ZANDRI_UNRAR_1\nRARGetEntryInfo@@ZANDRI_UNRAR_1\nRARLastMessage@@ZANDRI_UNRAR_1\n"
-        "RARLibraryVersion@@ZANDRI_UNRAR_1\nRAROpenArchive@@ZANDRI_UNRAR_1\nRAROpenFirstVolume@@ZANDRI_UNRAR_1\n"
-        "RARProcessFile@@ZANDRI_UNRAR_1\nRARReadHeader@@ZANDRI_UNRAR_1\nRARSetCallbacks@@ZANDRI_UNRAR_1\n"
-        "RARSetChangeVolProc@@ZANDRI_UNRAR_1\nRARSetOverwriteMode@@ZANDRI_UNRAR_1\nRARSetPassword@@ZANDRI_UNRAR_1\n"
-        "RARSetProcessDataProc@@ZANDRI_UNRAR_1\nZANDRI_UNRAR_1\n";
+    std::string expected;
+    for (const char* name : {"RARCheckPassword", "RARCloseArchive", "RARGetEntryInfo", "RARLastFailureScope",
+                             "RARLastMessage", "RARLibraryVersion", "RAROpenArchive", "RAROpenFirstVolume",
+                             "RARProcessFile", "RARReadHeader", "RARSetCallbacks", "RARSetChangeVolProc",
+                             "RARSetOverwriteMode", "RARSetPassword", "RARSetProcessDataProc"})
+        expected += std::string(name) + "@@ZANDRI_UNRAR_1\n";
+    expected += "ZANDRI_UNRAR_1\n";
     EXPECT_EQ(symbols.out, expected);
     // The static library is position-independent: all of it links into a shared object too.
     Ran plugin = run("cc -shared -o " + quoted(dir / "plugin.so") + " -Wl,--whole-archive " +

@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "rar_writer.h"
 #include "rarx_runner.h"
 #include "test_support.h"
 #include "unrar.h"
+#include "unwritable_dir.h"
 
 using namespace rartest;
 
@@ -50,6 +52,24 @@ TEST_F(Rarx, WrongPasswordIsNamedAndItsCodeIsTheStatus) {
     EXPECT_EQ(r.status, ERAR_WRONG_PASSWORD);
     EXPECT_EQ(r.out, "FAILED\tsecret.txt\nOK\tplain.txt\n");
     EXPECT_EQ(r.err, "rarx: " + arc + ": secret.txt: wrong password\n");
+}
+
+// A target that cannot take the files is told once; the entries after it are not tried.
+TEST_F(Rarx, TargetThatCannotBeWrittenEndsTheRunAtItsFirstEntry) {
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a.txt", .data = "a"}, {.name = "b.txt", .data = "b"}, {.name = "c.txt", .data = "c"}};
+    std::string arc = writeArchive(dir / "t.rar", layout).front();
+    const std::string target = dir / "out";
+    for (auto fault : {UnwritableDir::Fault::ReadOnly, UnwritableDir::Fault::NotAFolder}) {
+        std::filesystem::create_directory(target);
+        UnwritableDir unwritable(target, fault);
+        if (!unwritable.ready()) continue;
+        RarxResult out = runRarx({"x", arc, target});
+        EXPECT_EQ(out.status, ERAR_ECREATE);
+        EXPECT_EQ(out.out, "FAILED\ta.txt\n");
+        EXPECT_EQ(out.err.rfind("rarx: " + arc + ": a.txt: cannot ", 0), 0u) << out.err;
+        EXPECT_EQ(out.err.find("b.txt"), std::string::npos) << out.err;
+    }
 }
 
 TEST_F(Rarx, EncryptedHeadersTakeThePasswordFirst) {

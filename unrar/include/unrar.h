@@ -315,6 +315,41 @@ ZANDRI_UNRAR_API int RARGetEntryInfo(HANDLE hArcData, struct RAREntryInfo* Info)
 /* For the handle's later RAR_EXTRACT calls. An unknown Mode is taken as RAR_OVERWRITE_ALL. */
 ZANDRI_UNRAR_API void RARSetOverwriteMode(HANDLE hArcData, int Mode);
 
+/* ----- Extensions: failure scope and password check ---------------------------------------
+
+   How far the failure of the handle's last call reaches, for a caller that wants to go on after a
+   failed entry. One rule for every caller:
+   RAR_SCOPE_NONE     the last call succeeded (also for a null handle).
+   RAR_SCOPE_ENTRY    only the entry that RARProcessFile was given failed: damaged data
+                      (ERAR_BAD_DATA), a wrong password (ERAR_WRONG_PASSWORD), a packing method or
+                      feature this library does not know (ERAR_UNKNOWN_FORMAT), a name that cannot
+                      be made below DestPath (ERAR_ECREATE), a file kept as it was (ERAR_EXISTS).
+                      The next RARReadHeader may go on.
+   RAR_SCOPE_TARGET   the destination cannot take more, so every further entry would fail alike: a
+                      read-only file system, no space left, no permission to create in the DestPath
+                      directory itself, a DestPath that cannot be opened or made (ERAR_ECREATE), a
+                      write that failed (ERAR_EWRITE).
+   RAR_SCOPE_ARCHIVE  the archive cannot be read on: every failure of RARReadHeader (ERAR_END_ARCHIVE
+                      included) and RAROpenFirstVolume, and of RARProcessFile a volume that cannot be
+                      opened or is not one (ERAR_EOPEN, ERAR_BAD_ARCHIVE), a read error, too little
+                      memory, or a stop asked for by the process-data callback. */
+#define RAR_SCOPE_NONE 0
+#define RAR_SCOPE_ENTRY 1
+#define RAR_SCOPE_TARGET 2
+#define RAR_SCOPE_ARCHIVE 3
+ZANDRI_UNRAR_API int RARLastFailureScope(HANDLE hArcData);
+
+/* Whether the password set with RARSetPassword opens what comes next, asked before it is read:
+   after RARReadHeader, the encrypted entry it gave (before RARProcessFile); before the first
+   RARReadHeader of an archive whose open record has RAR_ARCHIVE_ENCRYPTED_HEADERS, its headers
+   (before RAROpenFirstVolume). Returns ERAR_WRONG_PASSWORD when RAR 5.0's check value refuses the
+   password or no password is set: set another and ask again, nothing has moved. Returns 0 when it
+   is accepted, when nothing there is encrypted, and for RAR 1.5-4, which keep no check value (a
+   wrong password then shows as ERAR_BAD_DATA when the entry is processed, or from
+   RAROpenFirstVolume). ERAR_BAD_DATA: an encryption record this library will not use (a key
+   derivation count above 2^24). The key derived for the check serves the reading that follows. */
+ZANDRI_UNRAR_API int RARCheckPassword(HANDLE hArcData);
+
 #ifdef __cplusplus
 }
 #endif

@@ -18,11 +18,9 @@ namespace rarx {
 
 namespace {
 
-// Failures of one entry; the run goes on with the next.
-bool goesOn(int code) {
-    return code == ERAR_BAD_DATA || code == ERAR_ECREATE || code == ERAR_UNKNOWN_FORMAT ||
-           code == ERAR_WRONG_PASSWORD || code == ERAR_EXISTS;
-}
+// A failure of the entry alone (a kept file too) goes on; one of the target or the archive ends
+// the run.
+bool goesOn(HANDLE h) { return RARLastFailureScope(h) == RAR_SCOPE_ENTRY; }
 
 int overwriteMode(Existing e) {
     switch (e) {
@@ -139,7 +137,7 @@ bool Run::skip(const RAREntryInfo& entry) {
     int done = RARProcessFile(h_, RAR_SKIP, nullptr, nullptr);
     if (done == ERAR_SUCCESS) return true;
     fail(done, entry.FileName, entry.Flags & RHDF_ENCRYPTED);
-    return goesOn(done);
+    return goesOn(h_);
 }
 
 bool Run::process(const RAREntryInfo& entry) {
@@ -157,7 +155,7 @@ bool Run::process(const RAREntryInfo& entry) {
             printEntryLine(whole);
         if (done == ERAR_SUCCESS) return true;
         fail(done, name, encrypted);
-        return goesOn(done);
+        return goesOn(h_);
     }
     if (o_.command == Command::Print && (entry.Flags & RHDF_DIRECTORY)) return skip(entry);
     if (encrypted) askOnce();
@@ -170,7 +168,7 @@ bool Run::process(const RAREntryInfo& entry) {
     }
     if (done == ERAR_SUCCESS) return true;
     fail(done, name, encrypted);
-    return goesOn(done) && data_.error() == 0;
+    return goesOn(h_) && data_.error() == 0;
 }
 
 int Run::status() const {
