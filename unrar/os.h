@@ -106,6 +106,8 @@ bool identityAt(Fd dir, const std::string& name, FileId& id);
 bool identity(Fd fd, FileId& id);
 // The identity of what the path names, links followed.
 bool identityOf(const std::string& path, FileId& id);
+// The modification time of what the name holds (a link itself); false when nothing is there.
+bool modificationTimeAt(Fd dir, const std::string& name, Time& time);
 
 // Access and modification times.
 void setTimes(Fd fd, const Time& access, const Time& modification);

@@ -76,8 +76,12 @@ Fd openForReading(const std::string& path, std::uint64_t& size) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return kNone;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        // A folder says what it is; a pipe or a device what a positioned read of it would say.
+        const int error = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
         ::close(fd);
+        errno = error;
         return kNone;
     }
     size = static_cast<std::uint64_t>(st.st_size);
@@ -239,6 +243,13 @@ bool identityOf(const std::string& path, FileId& id) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     id = idOf(st);
+    return true;
+}
+
+bool modificationTimeAt(Fd dir, const std::string& name, Time& time) {
+    struct stat st {};
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    time = Time{true, static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
     return true;
 }
 

@@ -74,6 +74,7 @@ Status OutputPlace::locate(const char* destPath, const char* destName, const std
     leaf_ = parts.back();
     parts.pop_back();
     depth_ = parts.size();
+    parents_ = parts;
     return judged(dirs_.below(parts, dirFd_));
 }
 
@@ -124,7 +125,20 @@ Status OutputPlace::openFile(const Entry& e) {
     }
     if (os::lastError() != os::Error::Exists) return cannot("cannot create");
     Status rc = mayUseWhatIsThere();
+    if (rc.ok()) rc = mayReplace(e);
     return rc.ok() ? openTemp(mode) : rc;
+}
+
+Status OutputPlace::mayReplace(const Entry& e) const {
+    const Overwrite rule = shared_.overwrite;
+    if (rule == Overwrite::Always) return {};
+    os::Time there;
+    if (!os::modificationTimeAt(dirFd_, leaf_, there)) return {};
+    if (rule == Overwrite::Never) return Status(Fault::Exists, "exists, not replaced");
+    const bool newer = e.mtime.present && (e.mtime.seconds > there.seconds ||
+                                           (e.mtime.seconds == there.seconds && e.mtime.nanoseconds > there.nanoseconds));
+    if (newer) return {};
+    return Status(Fault::Exists, "the file there is as new or newer, not replaced");
 }
 
 Status OutputPlace::commit(const Entry& e) {
@@ -175,7 +189,9 @@ Status OutputPlace::makeDirectory(const Entry& e) {
     Status rc;
     if (made || (identified && dirs_.made(id))) {
         rc = restoreDirectoryMode(fd, e, shared_.umask.get());
-        restoreTimes(fd, e);
+        // Set once the session ends: the files written into the folder would change its time.
+        shared_.directoryTimes.add(exact_ ? dirFd_ : rootFd_, parents_, leaf_,
+                                   timeOf(e.atime.present ? e.atime : e.mtime), timeOf(e.mtime));
     }
     os::close(fd);
     return rc;
@@ -189,6 +205,7 @@ Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
     // An exact destination name has depth 0: its link may not climb at all.
     if (!linkStaysInside(depth_, t)) return Status(Fault::Create, "refused: the link leads out of the destination");
     if (Status rc = mayUseWhatIsThere(); !rc.ok()) return rc;
+    if (Status rc = mayReplace(e); !rc.ok()) return rc;
     Status rc = createTemp([&](const char* name) { return os::symlinkAt(t, dirFd_, name); });
     return rc.ok() ? renameIntoPlace() : rc;
 }
@@ -198,6 +215,8 @@ Status OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool c
     std::vector<std::string> parts;
     if (Status rc = safeComponents(source, parts); !rc.ok()) return rc;
     source_ = source;
+    if (!copy)
+        if (Status rc = mayReplace(e); !rc.ok()) return rc;
     std::string leaf = parts.back();
     parts.pop_back();
     int srcDir = OutputDirs::openChain(rootFd_, parts);

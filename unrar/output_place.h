@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "directory_times.h"
 #include "entry.h"
 #include "output_dirs.h"
 #include "process_umask.h"
@@ -27,12 +28,17 @@ private:
     unsigned count_ = 0;
 };
 
+// What becomes of a name that exists: replaced, kept, or replaced by a newer entry only.
+enum class Overwrite { Always, Never, Older };
+
 // What the entries of one session share on disk.
 struct OutputShared {
     OutputDirs dirs;
     WrittenFiles written;
     ProcessUmask umask;
     TempNames temps;
+    Overwrite overwrite = Overwrite::Always;
+    DirectoryTimes directoryTimes;
 };
 
 class OutputPlace {
@@ -76,6 +82,8 @@ private:
     Status mayUseWhatIsThere();
     // The source of a hard link or copy that is not a regular file of this session.
     Status notWritten() const;
+    // Fault::Exists when something has the name and the caller keeps it.
+    Status mayReplace(const Entry& entry) const;
     Status openTemp(unsigned mode);
     Status copyFrom(int srcDir, const std::string& leaf, const Entry& entry);
     Status hardLink(int srcDir, const std::string& leaf);
@@ -86,6 +94,7 @@ private:
     int dirFd_ = -1;   // owned by dirs_, unless ownDir_
     bool ownDir_ = false;
     std::size_t depth_ = 0;
+    std::vector<std::string> parents_;  // the directories between the root and the leaf
     bool exact_ = false;
     std::string leaf_;
     std::string temp_;

@@ -40,6 +40,8 @@ CommentResult readServiceComment(const VolumeFile& file, const Block& b, Comment
 
 }  // namespace
 
+Session::~Session() { output_.directoryTimes.apply(); }
+
 void Session::setPassword(const char* password) {
     password_.assign(password ? password : "");
     volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_, keys_));
@@ -147,6 +149,7 @@ Status Session::readHeader(CommentBuffer comment, CommentResult& commentResult) 
         switch (b.kind) {
             case BlockKind::File:
                 current_ = std::move(b);
+                entryVolume_ = volumes_.name();
                 haveEntry_ = true;
                 entryDone_ = false;
                 input_.start(current_);

@@ -21,6 +21,7 @@ const char* faultText(Fault kind) {
         case Fault::Unknown: return "unknown error";
         case Fault::WrongPassword: return "wrong password";
         case Fault::Cancelled: return "cancelled";
+        case Fault::Exists: return "exists";
     }
     return "unknown error";
 }
@@ -34,7 +35,8 @@ Scope scopeOf(const Status& status, bool ofEntry) {
         case Fault::BadData:
         case Fault::WrongPassword:
         case Fault::UnknownFormat:
-        case Fault::Create: return Scope::Entry;
+        case Fault::Create:
+        case Fault::Exists: return Scope::Entry;
         default: return Scope::Archive;
     }
 }

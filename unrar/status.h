@@ -25,6 +25,7 @@ enum class Fault {
     Unknown,
     WrongPassword,
     Cancelled,  // the caller's data callback asked to stop
+    Exists,     // the entry's name exists and the caller asked to keep what is there
 };
 
 class Status {
