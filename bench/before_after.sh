@@ -4,11 +4,14 @@
 # on a noisy machine), then paired runs of testing and of extracting into tmpfs, with medians,
 # ratios, CPU time and peak memory.
 #
-#   bench/before_after.sh BEFORE_RARX AFTER_RARX ARCHIVE...   (RUNS=7; RARX_OPTIONS for both;
+# Usage: bench/before_after.sh BEFORE_RARX AFTER_RARX ARCHIVE...   (RUNS=7; RARX_OPTIONS for both;
 #   TAG names the figures in BENCH_RESULTS; knobs in bench/common.sh)
 #
 # A program from before: git archive COMMIT | tar -x -C DIR, then cmake and build rarx there.
 set -euo pipefail
+# shellcheck source=../scripts/lib/help.sh
+source "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 [ $# -ge 3 ] || { echo "usage: $0 BEFORE_RARX AFTER_RARX ARCHIVE..." >&2; exit 2; }
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"

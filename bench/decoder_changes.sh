@@ -4,8 +4,11 @@
 #   RAR 2.9 output staging (9f04303) on the corpus's three large RAR 3 archives;
 #   RAR 5 long-match copy (20256b4 and 28f78ac) on rar5-long.rar of make_rar5_archives.
 #
-#   bench/decoder_changes.sh [BUILD_DIR] [CORPUS_DIR]   (RUNS=7; knobs in bench/common.sh)
+# Usage: bench/decoder_changes.sh [BUILD_DIR] [CORPUS_DIR]   (RUNS=7; knobs in bench/common.sh)
 set -euo pipefail
+# shellcheck source=../scripts/lib/help.sh
+source "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
 source "$here/common.sh"
@@ -37,7 +40,8 @@ rarx_at() {
             done
         fi
         echo "$commit" >"$tree/.commit"
-        cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDRI_LIBS_ONLY=ON >/dev/null
+        cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDRI_LIBS_ONLY=ON \
+            -DZANDRI_RARX_STATIC=ON >/dev/null
         cmake --build "$tree/build" --target rarx >/dev/null
         cp "$tree/build/bin/rarx" "$bin"
     fi

@@ -4,6 +4,9 @@
 # tree, by turns, into an emptied directory on a tmpfs; with PEERS=1 bsdtar and unar as well.
 # Usage: bench/extract_vs_cp.sh [BUILD_DIR]   (RUNS=11; knobs in bench/common.sh)
 set -euo pipefail
+# shellcheck source=../scripts/lib/help.sh
+source "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 bench_setup "$@"

@@ -19,6 +19,10 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: finish_timer [--pid PID] FILE BYTES COMMAND [ARGS...]\n"
+    "Runs COMMAND until FILE is complete with BYTES bytes; prints \"wall_ms cpu_ms\".\n";
+
 double Millis(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
@@ -38,6 +42,10 @@ double CpuMillis(const rusage& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     pid_t watched = 0;
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "--pid") == 0) {
@@ -45,7 +53,7 @@ int main(int argc, char** argv) {
         first = 3;
     }
     if (argc - first < 3) {
-        std::fputs("usage: finish_timer [--pid PID] FILE BYTES COMMAND [ARGS...]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const char* file = argv[first];

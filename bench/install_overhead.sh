@@ -9,6 +9,9 @@
 # Usage: bench/install_overhead.sh [BUILD_DIR]   (RUNS=9 pairs, DELAY=3; SETUP=another Setup to
 # time; knobs in bench/common.sh)
 set -euo pipefail
+# shellcheck source=../scripts/lib/help.sh
+source "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=common.sh
 source "$root/bench/common.sh"

@@ -21,6 +21,10 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: make_rar5_archives DIR [MIB]\n"
+    "Writes rar5-files.rar, rar5-solid.rar (files of MIB MiB each, default 48) and rar5-long.rar into DIR.\n";
+
 class Random {
 public:
     explicit Random(std::uint64_t seed) : x_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
@@ -180,8 +184,12 @@ void write(const std::string& path, const std::vector<File>& files, bool solid) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2 || argc > 3) {
-        std::fputs("usage: make_rar5_archives DIR [MIB]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::string dir = argv[1];

@@ -1,11 +1,16 @@
 // Writes the two stored archives of the extraction benchmark into DIR: big.rar, one file of
 // 1 GiB, and small.rar, 20,000 files of 1 to 8 KiB in 100 directories.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "rar_writer.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: make_stored_archives DIR\n"
+    "Writes big.rar (one file of 1 GiB) and small.rar (20,000 files of 1 to 8 KiB) into DIR.\n";
 
 std::string noise(std::size_t n, std::uint64_t seed) {
     std::string s(n, '\0');
@@ -22,8 +27,12 @@ std::string noise(std::size_t n, std::uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fputs("usage: make_stored_archives DIR\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::string dir = argv[1];

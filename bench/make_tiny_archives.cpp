@@ -1,13 +1,26 @@
 // Writes the archives of the per-entry benchmark into DIR: tiny4.rar and tiny5.rar, the same
 // 100,000 stored entries of 16 to 79 bytes in 100 directories, in the RAR 4 and RAR 5 formats.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "rar_writer.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: make_tiny_archives DIR\n"
+    "Writes tiny4.rar and tiny5.rar into DIR: the same 100,000 tiny stored entries in RAR 4 and RAR 5.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fputs("usage: make_tiny_archives DIR\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::string dir = argv[1];

@@ -19,6 +19,10 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: map_timer [--size WxH] PROGRAM [ARGS...]\n"
+    "Starts PROGRAM and waits until the X server maps a window of it; prints \"wall_ms cpu_ms\".\n";
+
 double Millis(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
@@ -53,14 +57,21 @@ bool HasSize(xcb_connection_t* c, xcb_window_t w, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     int width = -1, height = -1;
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "--size") == 0) {
-        if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2) return 2;
+        if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
         first = 3;
     }
     if (first >= argc) {
-        std::fputs("usage: map_timer [--size WxH] PROGRAM [ARGS...]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);

@@ -4,10 +4,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
-
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(
+            "usage: minimal_window [CAPTION]\n"
+            "Shows one plain window of the installer's client size, with CAPTION in it when given.\n",
+            stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QWidget window;
     window.setFixedSize(401, 349);

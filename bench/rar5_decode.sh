@@ -1,7 +1,10 @@
 #!/bin/sh
 # RAR 5.0 decompression on the compressed RAR 5 archives of the corpus, see rar_decode.sh.
 #
-#   bench/rar5_decode.sh [-b BUILD_DIR] [-c CORPUS_DIR]
+# Usage: bench/rar5_decode.sh [-b BUILD_DIR] [-c CORPUS_DIR]
+# shellcheck source=../scripts/lib/help.sh
+. "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 exec "$(dirname "$0")/rar_decode.sh" "$@" \
     libarchive/test_read_format_rar5_arm.rar \
     libarchive/test_read_format_rar5_compressed.rar \

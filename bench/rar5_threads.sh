@@ -5,6 +5,9 @@
 # and of extracting into tmpfs; the ratios are against rarx on one thread.
 # Usage: bench/rar5_threads.sh [BUILD_DIR]   (RUNS=5; knobs in bench/common.sh)
 set -euo pipefail
+# shellcheck source=../scripts/lib/help.sh
+source "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 bench_setup "$@"

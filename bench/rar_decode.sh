@@ -2,13 +2,16 @@
 # Decompression cost of rarx against bsdtar (libarchive) and unar on archives of the corpus:
 # instructions per unpacked byte (valgrind's callgrind) and whole-process wall time.
 #
-#   bench/rar_decode.sh [-b BUILD_DIR] [-c CORPUS_DIR] ARCHIVE...   (ARCHIVE below the corpus)
+# Usage: bench/rar_decode.sh [-b BUILD_DIR] [-c CORPUS_DIR] ARCHIVE...   (ARCHIVE below the corpus)
 #
 # "decode" counts only the library call that unpacks and checks the data: RARProcessFile for
 # rarx (test mode), archive_read_data_block for bsdtar; unar is counted whole. "process" is
 # everything from exec to exit. Times are the median of 5 runs of extraction into a scratch
 # directory. A tool that reports an error gets "(failed)" after its figures.
 set -eu
+# shellcheck source=../scripts/lib/help.sh
+. "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
 corpus=$here/../shared/corpus

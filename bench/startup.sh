@@ -9,6 +9,9 @@
 # for example an older build's, with this build's tools; BEFORE=an older Setup timed in the same
 # rounds, after this one, for a before/after pair that met the same load; knobs in bench/common.sh)
 set -euo pipefail
+# shellcheck source=../scripts/lib/help.sh
+source "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 run_on_a_desktop "$@"

@@ -3,6 +3,9 @@
 # tested (`rarx t`) and extracted (`rarx x`) by turns.
 # Usage: bench/tiny_entries.sh [BUILD_DIR]   (RUNS=5; knobs in bench/common.sh)
 set -euo pipefail
+# shellcheck source=../scripts/lib/help.sh
+source "$(dirname "$0")/../scripts/lib/help.sh"
+answer_help "$0" "$@"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 bench_setup "$@"

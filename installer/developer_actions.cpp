@@ -42,7 +42,7 @@ void TForm1::StopBClick(vcl::TObject*) { RAR->Stop = true; }
 
 void TForm1::PicInstall1Click(vcl::TObject*) {
     if (FRunning) return;
-    if (!AimAtLastArchive()) return;
+    if (!AimAtReleaseArchive()) return;
     DirectoryListBox1->Hide();
     DriveComboBox1->Hide();
     RunExtraction(false);

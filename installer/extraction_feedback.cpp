@@ -57,7 +57,12 @@ void TForm1::RARError(vcl::TObject*, int Error) {
 void TForm1::RARReqPassword(vcl::TObject*, const RARHeaderData& eFile, std::string& Password) {
     vcl::MessageDlg("Password required by " + rararc::EntryName(eFile),
                     vcl::mtInformation, vcl::mbOK);
-    Password = ArchivePassword();
+    // The component hands back this run's earlier answer: a password the user typed stays.
+    if (Password.empty()) Password = ArchivePassword();
+}
+
+bool TForm1::RARWrongPassword(vcl::TObject*, const RARHeaderData& eFile, std::string& Password) {
+    return vcl::PasswordQuery("Password", "Enter password for " + rararc::EntryName(eFile), Password);
 }
 
 void TForm1::RARTested(vcl::TObject*, const RARHeaderData&, bool) { PumpMessages(); }

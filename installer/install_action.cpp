@@ -49,9 +49,9 @@ void TForm1::RunExtraction(bool showHeaderAfter) {
     RAR->Extract();
 }
 
-bool TForm1::AimAtLastArchive() {
+bool TForm1::AimAtReleaseArchive() {
     vcl::ChDir(StartDir);
-    const std::string archive = LastArchive();
+    const std::string archive = NamedArchive.empty() ? LastArchive() : NamedArchive;
     if (archive.empty()) return false;
     RAR->ArchiveName = archive;
     RAR->TargetDir = DestDir;
@@ -61,7 +61,7 @@ bool TForm1::AimAtLastArchive() {
 void TForm1::ccGraphicButton1Click(vcl::TObject*) {
     if (FRunning) return;
     ccGraphicButton1->SetCurrentButton(frames::Pressed);  // INSTALL gives no beep
-    if (!AimAtLastArchive()) return;
+    if (!AimAtReleaseArchive()) return;
     Header->Hide();
     RunExtraction(true);
 }

@@ -13,6 +13,7 @@
 
 std::string StartDir;
 std::string DestDir;
+std::string NamedArchive;
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(vcl::TComponent* AOwner, const std::string& description) : TForm(AOwner) {
@@ -41,6 +42,7 @@ TForm1::TForm1(vcl::TComponent* AOwner, const std::string& description) : TForm(
     Handler("RARComment", &TForm1::RARComment);
     Handler("RARError", &TForm1::RARError);
     Handler("RARReqPassword", &TForm1::RARReqPassword);
+    Handler("RARWrongPassword", &TForm1::RARWrongPassword);
     Handler("RARTested", &TForm1::RARTested);
     Handler("RARListFile", &TForm1::RARListFile);
     Handler("FormMouseMove", &TForm1::FormMouseMove);

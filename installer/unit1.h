@@ -25,6 +25,9 @@ class TccGraphicButton;
 // The two directory values of the program: where it was started, and where INSTALL extracts to.
 extern std::string StartDir;
 extern std::string DestDir;
+// The archive named on the command line, a bare name in StartDir; "" when none was named, and
+// INSTALL then takes the last "*.rar" of StartDir.
+extern std::string NamedArchive;
 
 class TForm1 : public vcl::TForm {
 public:
@@ -61,6 +64,7 @@ public:
     void RARComment(vcl::TObject* Sender, const rararc::TComment& Comment);
     void RARError(vcl::TObject* Sender, int Error);
     void RARReqPassword(vcl::TObject* Sender, const RARHeaderData& eFile, std::string& Password);
+    bool RARWrongPassword(vcl::TObject* Sender, const RARHeaderData& eFile, std::string& Password);
     void RARTested(vcl::TObject* Sender, const RARHeaderData& eFile, bool Result);
     void RARListFile(vcl::TObject* Sender, const RARHeaderData& ListedFile);
 
@@ -100,8 +104,9 @@ public:
 private:
     // The archive search of INSTALL: the last "*.rar" of the current directory, or "".
     static std::string LastArchive();
-    // Changes to StartDir and points RAR at its last archive and DestDir; false when there is none.
-    bool AimAtLastArchive();
+    // Changes to StartDir and points RAR at the release's archive (NamedArchive, or else the last
+    // one there) and DestDir; false when there is none.
+    bool AimAtReleaseArchive();
     // Runs one extraction of RAR with the bar and the status label shown; they are hidden again
     // afterwards, also when an error escapes the run.
     void RunExtraction(bool showHeaderAfter);

@@ -1,7 +1,9 @@
 // The pieces a run holds for its duration: its records, the library handle, closed exactly once,
-// and the claim on ActiveArchive.
+// the run's password, and the claim on ActiveArchive.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "rararc.h"
@@ -19,18 +21,31 @@ struct RunRecords {
 
 class ArchiveHandle {
 public:
-    explicit ArchiveHandle(HANDLE Handle) : handle_(Handle) {}
+    ArchiveHandle() = default;
     ~ArchiveHandle() { Close(); }
     ArchiveHandle(const ArchiveHandle&) = delete;
     ArchiveHandle& operator=(const ArchiveHandle&) = delete;
 
     HANDLE Get() const { return handle_; }
+    void Reset(HANDLE Handle) {
+        Close();
+        handle_ = Handle;
+    }
     void Close() {
         if (handle_ != nullptr) RARCloseArchive(std::exchange(handle_, nullptr));
     }
 
 private:
-    HANDLE handle_;
+    HANDLE handle_ = nullptr;
+};
+
+// What one run keeps from its open to its return.
+struct RunState {
+    std::unique_ptr<RunRecords> records = std::make_unique<RunRecords>();
+    std::string arcName;  // the open record points into it
+    ArchiveHandle handle;
+    std::string password;  // empty at the start; the handlers' last answer afterwards
+    bool askedAgain = false;  // OnWrongPassword has been raised in this run
 };
 
 // Points ActiveArchive at the running component. A run nested in a handler of another run gives

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "archivesession.h"
 #include "current_dir.h"
@@ -10,15 +9,14 @@
 namespace rararc {
 
 namespace {
-std::unique_ptr<RunRecords> OpenRecords(std::string& arcName, unsigned int openMode) {
-    auto records = std::make_unique<RunRecords>();
-    records->open.ArcName = arcName.data();
-    records->open.OpenMode = openMode;
-    records->open.CmtBuf = records->comment.Text;
-    records->open.CmtBufSize = CommentBufferSize;
-    records->header.CmtBuf = records->comment.Text;
-    records->header.CmtBufSize = CommentBufferSize;
-    return records;
+void PointRecords(RunState& run, unsigned openMode) {
+    RunRecords& r = *run.records;
+    r.open.ArcName = run.arcName.data();
+    r.open.OpenMode = openMode;
+    r.open.CmtBuf = r.comment.Text;
+    r.open.CmtBufSize = CommentBufferSize;
+    r.header.CmtBuf = r.comment.Text;
+    r.header.CmtBufSize = CommentBufferSize;
 }
 
 // A name cut to fit a record's field, at a character boundary.
@@ -30,18 +28,13 @@ void CopyName(const std::string& name, char (&field)[N]) {
     field[n] = '\0';
 }
 
+bool EncryptedHeaders(unsigned flags) { return (flags & RAR_ARCHIVE_ENCRYPTED_HEADERS) != 0; }
+
 // Encrypted headers need the password before the first of them; a run that began in the middle of
 // a set would miss the entries that begin before its volume.
-bool StartsElsewhere(unsigned int flags) {
+bool StartsElsewhere(unsigned flags) {
     const bool laterVolume = (flags & RAR_ARCHIVE_VOLUME) != 0 && (flags & RAR_ARCHIVE_FIRST_VOLUME) == 0;
-    return laterVolume || (flags & RAR_ARCHIVE_ENCRYPTED_HEADERS) != 0;
-}
-
-// After a good open (and the move to the first volume): the archive comment, then the volume
-// callback unless the move installed it.
-void StartRun(TRAR& rar, RunRecords& records, HANDLE handle, bool volumeCallbackSet) {
-    if (records.open.CmtState == 1 && rar.OnComment) rar.OnComment(&rar, records.comment);
-    if (rar.OnVolumeChange && !volumeCallbackSet) RARSetChangeVolProc(handle, VolumeChangeCallback);
+    return laterVolume || EncryptedHeaders(flags);
 }
 
 // The header record that asks for the password of an archive's headers: the archive stands in
@@ -75,63 +68,83 @@ void TRAR::RethrowPending() {
     if (FPending) std::rethrow_exception(std::exchange(FPending, nullptr));
 }
 
-int TRAR::OpenedAtFirstVolume(HANDLE Handle, RunRecords& Records, std::string& Password, bool& Moved) {
-    Moved = false;
-    if (Records.open.OpenResult != 0) return static_cast<int>(Records.open.OpenResult);
-    if (!StartsElsewhere(Records.open.Flags)) return 0;
-    Moved = true;
-    if ((Records.open.Flags & RAR_ARCHIVE_ENCRYPTED_HEADERS) != 0 && OnReqPassword) {
-        NameArchive(Records.header, ArchiveName);
-        OnReqPassword(this, Records.header, Password);
-        if (!Password.empty()) RARSetPassword(Handle, Password.data());
+bool TRAR::EndOfEntries(int Code) {
+    if (Code == ERAR_END_ARCHIVE) return true;
+    // A broken or missing next volume ends the entries as well: the rest of the archive is lost.
+    RaiseError(Code);
+    return false;
+}
+
+void TRAR::SetPassword(RunState& Run) {
+    const HANDLE handle = Run.handle.Get();
+    if (OnReqPassword) {
+        OnReqPassword(this, Run.records->header, Run.password);
+        if (!Run.password.empty()) RARSetPassword(handle, Run.password.data());
     }
-    if (OnVolumeChange) RARSetChangeVolProc(Handle, VolumeChangeCallback);
-    const int code = RAROpenFirstVolume(Handle, &Records.open);
-    RethrowPending();
-    Records.comment.Size = static_cast<std::int32_t>(Records.open.CmtSize);
-    return code;
+    if (!OnWrongPassword || Run.askedAgain || RARCheckPassword(handle) != ERAR_WRONG_PASSWORD) return;
+    Run.askedAgain = true;
+    std::string again = Run.password;
+    if (OnWrongPassword(this, Run.records->header, again) && !again.empty()) {
+        Run.password = std::move(again);
+        RARSetPassword(handle, Run.password.data());
+    }
+}
+
+bool TRAR::OpenRun(RunState& Run, unsigned OpenMode) {
+    // The library gets native names: the Windows form ("c:\tmp") goes through the drive table.
+    Run.arcName = vcl::ResolvePath(ArchiveName);
+    PointRecords(Run, OpenMode);
+    RunRecords& records = *Run.records;
+    Run.handle.Reset(RAROpenArchive(&records.open));
+    records.comment.Size = static_cast<std::int32_t>(records.open.CmtSize);
+    int code = static_cast<int>(records.open.OpenResult);
+    bool volumeCallbackSet = false;
+    if (code == 0 && StartsElsewhere(records.open.Flags)) {
+        if (EncryptedHeaders(records.open.Flags)) {
+            NameArchive(records.header, ArchiveName);
+            SetPassword(Run);
+        }
+        if (OnVolumeChange) {
+            RARSetChangeVolProc(Run.handle.Get(), VolumeChangeCallback);
+            volumeCallbackSet = true;
+        }
+        code = RAROpenFirstVolume(Run.handle.Get(), &records.open);
+        RethrowPending();
+        records.comment.Size = static_cast<std::int32_t>(records.open.CmtSize);
+    }
+    if (code != 0) {
+        Run.handle.Close();
+        RaiseError(code);
+        return false;
+    }
+    if (records.open.CmtState == 1 && OnComment) OnComment(this, records.comment);
+    if (OnVolumeChange && !volumeCallbackSet) RARSetChangeVolProc(Run.handle.Get(), VolumeChangeCallback);
+    return true;
 }
 
 bool TRAR::ExtractOrTest(RunKind Kind) {
     const bool extracting = Kind == RunKind::Extract;
-    bool result = true;
     if (ArchiveName.empty()) {
         RaiseError(ERAR_BAD_ARCHIVE);
         return false;
     }
     ActiveRun active(this);
-    // The library gets native names: the Windows form ("c:\tmp") goes through the drive table.
-    std::string arcName = vcl::ResolvePath(ArchiveName);
-    auto records = OpenRecords(arcName, RAR_OM_EXTRACT);
-    ArchiveHandle handle(RAROpenArchive(&records->open));
-    records->comment.Size = static_cast<std::int32_t>(records->open.CmtSize);
+    RunState run;
     // Taken now: a handler that changes TargetDir does not move the run in progress.
     std::string destination = extracting ? vcl::NativePath(TargetDir) : std::string();
     char* destPath = destination.empty() ? nullptr : destination.data();
-    std::string password;
-    bool moved = false;
-    const int opened = OpenedAtFirstVolume(handle.Get(), *records, password, moved);
-    if (opened != 0) {
-        handle.Close();
-        RaiseError(opened);
-        return false;
-    }
-    StartRun(*this, *records, handle.Get(), moved);
-    if (extracting && OnProcessData) RARSetProcessDataProc(handle.Get(), ProcessDataCallback);
+    if (!OpenRun(run, RAR_OM_EXTRACT)) return false;
+    const HANDLE handle = run.handle.Get();
+    if (extracting && OnProcessData) RARSetProcessDataProc(handle, ProcessDataCallback);
 
+    bool result = true;
     const vcl::TStringList& selection = extracting ? FFilesToExtract : FFilesToTest;
-    const RARHeaderData& header = records->header;
+    const RARHeaderData& header = run.records->header;
     std::string entryName;
     for (;;) {
-        int code = RARReadHeader(handle.Get(), &records->header);
+        int code = RARReadHeader(handle, &run.records->header);
         RethrowPending();
-        if (code != 0) {
-            if (code == ERAR_BAD_DATA) {
-                RaiseError(code);
-                result = false;
-            }
-            return result;
-        }
+        if (code != 0) return EndOfEntries(code) && result;
         entryName = EntryName(header);
         if (Stop) {
             Stop = false;
@@ -139,7 +152,7 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         }
         int index = 0;
         if (selection.Count() > 0 && !selection.Find(entryName, index)) {
-            code = RARProcessFile(handle.Get(), RAR_SKIP, destPath, nullptr);
+            code = RARProcessFile(handle, RAR_SKIP, destPath, nullptr);
             RethrowPending();
             if (code == 0) continue;
             RaiseError(code);
@@ -151,11 +164,9 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         } else if (OnTesting) {
             OnTesting(this, header);
         }
-        if ((header.Flags & RHDF_ENCRYPTED) != 0 && OnReqPassword) {
-            OnReqPassword(this, header, password);
-            if (!password.empty()) RARSetPassword(handle.Get(), password.data());
-        }
-        code = RARProcessFile(handle.Get(), extracting ? RAR_EXTRACT : RAR_TEST, destPath, nullptr);
+        if ((header.Flags & RHDF_ENCRYPTED) != 0) SetPassword(run);
+        code = RARProcessFile(handle, extracting ? RAR_EXTRACT : RAR_TEST, destPath, nullptr);
+        const bool entryOnly = code != 0 && RARLastFailureScope(handle) == RAR_SCOPE_ENTRY;
         RethrowPending();
         if (extracting) {
             if (OnExtract) OnExtract(this, header, code == 0);
@@ -165,8 +176,9 @@ bool TRAR::ExtractOrTest(RunKind Kind) {
         if (code == 0) continue;
         result = false;
         RaiseError(code);
-        // An entry that is damaged, cannot be created or has another password spoils only itself.
-        if (code != ERAR_BAD_DATA && code != ERAR_ECREATE && code != ERAR_WRONG_PASSWORD) return false;
+        // A failure of the target (read-only, full, not ours to write) or of the archive would
+        // come back at every entry that follows: one report ends the run.
+        if (!entryOnly) return false;
     }
 }
 
@@ -177,42 +189,34 @@ void TRAR::List() {
         return;
     }
     ActiveRun active(this);
-    std::string arcName = vcl::ResolvePath(ArchiveName);
-    auto records = OpenRecords(arcName, RAR_OM_LIST);
-    ArchiveHandle handle(RAROpenArchive(&records->open));
-    records->comment.Size = static_cast<std::int32_t>(records->open.CmtSize);
-    std::string password;
-    bool moved = false;
-    const int opened = OpenedAtFirstVolume(handle.Get(), *records, password, moved);
-    if (opened != 0) {
-        RaiseError(opened);
-        return;
-    }
-    StartRun(*this, *records, handle.Get(), moved);
+    RunState run;
+    if (!OpenRun(run, RAR_OM_LIST)) return;
+    const HANDLE handle = run.handle.Get();
 
-    const RARHeaderData& header = records->header;
-    int code = 0;
+    const RARHeaderData& header = run.records->header;
     for (;;) {
-        code = RARReadHeader(handle.Get(), &records->header);
+        int code = RARReadHeader(handle, &run.records->header);
         RethrowPending();
-        if (code != 0) break;
+        if (code != 0) {
+            EndOfEntries(code);
+            return;
+        }
         if (OnListFile) OnListFile(this, header);
         if (Stop) {
             Stop = false;
             return;
         }
         if (header.CmtState == 1) {
-            records->comment.Size = static_cast<std::int32_t>(header.CmtSize);
-            if (OnComment) OnComment(this, records->comment);
+            run.records->comment.Size = static_cast<std::int32_t>(header.CmtSize);
+            if (OnComment) OnComment(this, run.records->comment);
         }
-        code = RARProcessFile(handle.Get(), RAR_SKIP, nullptr, nullptr);
+        code = RARProcessFile(handle, RAR_SKIP, nullptr, nullptr);
         RethrowPending();
         if (code != 0) {
             RaiseError(code);
             return;
         }
     }
-    if (code == ERAR_BAD_DATA) RaiseError(code);
 }
 
 }  // namespace rararc

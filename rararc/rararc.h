@@ -15,7 +15,7 @@
 namespace rararc {
 
 class TRAR;
-struct RunRecords;
+struct RunState;
 
 // The component whose run is in progress; the library's callbacks carry no user pointer and reach
 // the component through it. Not owned.
@@ -55,6 +55,10 @@ public:
     TFileBeingTested OnTesting;
     TFileTested OnTested;
     TReqPassword OnReqPassword;
+    // Raised at most once a run, the first time the library refuses the run's password before an
+    // encrypted entry (or the archive's encrypted headers) is read; a user who does not know the
+    // password is not asked at every entry.
+    TWrongPassword OnWrongPassword;
 
     // True when no failure was met.
     bool Extract();
@@ -66,10 +70,16 @@ public:
 private:
     enum class RunKind { Extract, Test };
     bool ExtractOrTest(RunKind Kind);
-    // The open's result; after a good open of a later volume or of encrypted headers, first asks
-    // for the headers' password (the archive standing in for an entry), installs the volume
-    // callback (Moved) and moves to the set's first volume, whose code is then the result.
-    int OpenedAtFirstVolume(HANDLE Handle, RunRecords& Records, std::string& Password, bool& Moved);
+    // Opens ArchiveName in the mode and, from a later volume or with encrypted headers, moves to
+    // the set's first volume (the headers' password asked first, the archive standing in for an
+    // entry); then the archive comment and the volume callback. A failure closes the handle,
+    // then is raised: false.
+    bool OpenRun(RunState& Run, unsigned OpenMode);
+    // The password for what the header record names: OnReqPassword's answer, and when the library
+    // refuses it, OnWrongPassword's.
+    void SetPassword(RunState& Run);
+    // The code that ended the headers: anything but the end of the archive is raised. False then.
+    bool EndOfEntries(int Code);
     void RaiseError(int Code);
     // A handler's exception caught inside a library callback waits here until the library call
     // returns, so that it never unwinds through the library.

@@ -32,6 +32,7 @@ void RegisterClasses() {
     vcl::EventOf(info, "OnTesting", &TRAR::OnTesting);
     vcl::EventOf(info, "OnTested", &TRAR::OnTested);
     vcl::EventOf(info, "OnReqPassword", &TRAR::OnReqPassword);
+    vcl::EventOf(info, "OnWrongPassword", &TRAR::OnWrongPassword);
     vcl::RegisterClass(std::move(info));
 }
 

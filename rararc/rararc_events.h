@@ -32,5 +32,9 @@ using TFileBeingTested = std::function<void(vcl::TObject* Sender, const RARHeade
 using TFileTested = std::function<void(vcl::TObject* Sender, const RARHeaderData& eFile, bool Result)>;
 using TReqPassword =
     std::function<void(vcl::TObject* Sender, const RARHeaderData& eFile, std::string& Password)>;
+// The library refused Password for eFile (the archive itself when its headers are encrypted), or
+// none was set. True with another text in Password: that one is tried, and kept for the run.
+using TWrongPassword =
+    std::function<bool(vcl::TObject* Sender, const RARHeaderData& eFile, std::string& Password)>;
 
 }  // namespace rararc

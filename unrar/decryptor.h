@@ -70,6 +70,10 @@ public:
 // session derived before. Null, with error set to what stopped it, when there is none.
 std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password,
                                                    crypt::KeyCache& keys, Status& error);
+// Whether the password opens what these parameters encrypt, as far as the archive tells before any
+// data is read: Fault::WrongPassword when RAR 5.0's check value refuses it, a success where there is
+// no check value. The key derived for it stays in keys for the decryption that follows.
+Status checkPassword(const CryptParams& params, std::string_view password, crypt::KeyCache& keys);
 // One per archive session with encrypted headers; it reads the session's password and derives into
 // the session's key cache, both of which must outlive it.
 std::unique_ptr<HeaderDecryptor> makeHeaderDecryptor(const crypt::Secret& password, crypt::KeyCache& keys);

@@ -17,17 +17,41 @@ namespace unrar::os {
 using Fd = int;
 inline constexpr Fd kNone = -1;
 
-// How the last call here failed, where the caller's logic depends on it.
-enum class Error { Other, Exists, Missing };
+// How the last call here failed, where the caller's logic depends on it: the name is taken or
+// missing; the file system is read-only, may not be written by this process, or is full.
+enum class Error {
+    Other,
+    Exists,
+    Missing,
+    Link,       // a symbolic link where links are not followed
+    NotFolder,  // a name on the way is not a directory
+    ReadOnly,
+    Denied,
+    NoSpace,
+};
 Error lastError();
+// What a system error number (lastSystemError()) means in those terms.
+Error errorOf(int code);
+// The system's own number for it (kept in a Status for callers that tell faults apart), and
+// its words for people.
+int lastSystemError();
+std::string systemErrorText(int code);
 
-// What makes a file the same file: its device and number.
+// What makes a file the same file, its device and number, and what the rules of shared folders
+// look at.
 struct FileId {
     std::uint64_t device = 0;
     std::uint64_t number = 0;
     bool regular = false;  // a regular file (not a link, directory or device)
+    bool link = false;     // a symbolic link
+    std::uint64_t owner = 0;
+    // A sticky directory that users other than its owner may write, such as /tmp: anyone can
+    // put a name there first, and only each name's owner can remove it.
+    bool sharedSticky = false;
     bool operator==(const FileId& o) const { return device == o.device && number == o.number; }
 };
+// The user this process acts as, the owner of what it makes.
+std::uint64_t userId();
 
 struct Time {
     bool present = false;  // false: left as it is
@@ -51,12 +75,25 @@ std::uint64_t copyRange(Fd from, std::uint64_t offset, Fd to, std::uint64_t n, c
 bool close(Fd fd);
 Fd duplicate(Fd fd);
 bool exists(const std::string& path);
+// The path as the current directory sees it now, so that it keeps naming the same file when the
+// directory changes: itself when absolute, else joined to the current directory (itself when that
+// cannot be read).
+std::string absolutePath(const std::string& path);
+
+// Paths the caller gives (a destination, an exact file name), in the system's own syntax.
+bool isAbsolutePath(const std::string& path);
+// The directory part of a path ("." for a bare name) and its last name ("" when it ends in a
+// separator).
+void splitPath(const std::string& path, std::string& dir, std::string& leaf);
 
 // Directories. By path the caller's own (links followed); below an open directory never a link.
 Fd openDirectory(const std::string& path);
-bool makeDirectory(const std::string& path);
+// Every missing level of the path.
+bool makeDirectoryPath(const std::string& path);
 Fd openDirectoryAt(Fd dir, const std::string& name);
 bool makeDirectoryAt(Fd dir, const std::string& name);
+// Whether this process may make new names in the open directory.
+bool mayCreateIn(Fd dir);
 
 // Names below an open directory.
 // A new file for writing, with these permission bits (less the umask).
@@ -72,11 +109,13 @@ bool identityAt(Fd dir, const std::string& name, FileId& id);
 bool identity(Fd fd, FileId& id);
 // The identity of what the path names, links followed.
 bool identityOf(const std::string& path, FileId& id);
+// The modification time of what the name holds (a link itself); false when nothing is there.
+bool modificationTimeAt(Fd dir, const std::string& name, Time& time);
 
 // Access and modification times.
 void setTimes(Fd fd, const Time& access, const Time& modification);
-// Permission bits (0777 at most).
-void setPermissions(Fd fd, unsigned mode);
+// Permission bits (0777 at most); false when the system refuses them.
+bool setPermissions(Fd fd, unsigned mode);
 // The process's file mode creation mask, read without changing it where the system allows.
 unsigned readUmask();
 unsigned long processId();
@@ -109,5 +148,40 @@ void* loadLibrary(const std::string& name, std::string& error);
 // One of its functions; null when it lacks it.
 void* librarySymbol(void* library, const char* name);
 void unloadLibrary(void* library);
+
+// A file or link being made, for the signals that end the program (SIGHUP, SIGINT, SIGTERM):
+// once the program has called removeUnfinishedOnSignals(), such a signal removes the name
+// before it ends the program, from the moment it is made until release(). No signal can fall
+// between the making and the recording. Names of 256 bytes and more, which no common file
+// system takes, and more than 32 files made at once in one process go unrecorded.
+class UnfinishedFile {
+public:
+    UnfinishedFile() = default;
+    ~UnfinishedFile() { release(); }
+    UnfinishedFile(const UnfinishedFile&) = delete;
+    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+
+    // make() makes `name` in `dir` and says whether it did; false also when a signal is ending
+    // the program.
+    template <class Make>
+    bool make(Fd dir, const std::string& name, Make&& make) {
+        if (!begin(dir, name)) return false;
+        bool made = make();
+        end(made);
+        return made;
+    }
+    // The name is in place or removed: a signal leaves it alone from now on.
+    void release();
+
+private:
+    bool begin(Fd dir, const std::string& name);
+    void end(bool made);
+
+    int slot_ = -1;
+};
+
+// SIGHUP, SIGINT and SIGTERM, where their action is still the default one, first remove every
+// UnfinishedFile of the process, then end it as they would have. Once per process is enough.
+void removeUnfinishedOnSignals();
 
 }  // namespace unrar::os

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "os.h"
 
@@ -22,8 +23,17 @@ namespace {
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 FileId idOf(const struct stat& st) {
-    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), S_ISREG(st.st_mode)};
+    return FileId{.device = static_cast<std::uint64_t>(st.st_dev),
+                  .number = static_cast<std::uint64_t>(st.st_ino),
+                  .regular = S_ISREG(st.st_mode),
+                  .link = S_ISLNK(st.st_mode),
+                  .owner = static_cast<std::uint64_t>(st.st_uid),
+                  .sharedSticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH)};
 }
+
+// strerror_r comes in two shapes: the GNU one returns the text, the XSI one fills the buffer.
+[[maybe_unused]] const char* errorWords(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* errorWords(int failed, const char* buffer) { return failed ? "" : buffer; }
 
 timespec toTimespec(const Time& t) {
     timespec ts{};
@@ -38,18 +48,43 @@ timespec toTimespec(const Time& t) {
 
 }  // namespace
 
-Error lastError() {
-    if (errno == EEXIST) return Error::Exists;
-    if (errno == ENOENT) return Error::Missing;
-    return Error::Other;
+Error lastError() { return errorOf(errno); }
+
+Error errorOf(int code) {
+    switch (code) {
+        case EEXIST: return Error::Exists;
+        case ENOENT: return Error::Missing;
+        case ELOOP: return Error::Link;
+        case ENOTDIR: return Error::NotFolder;
+        case EROFS: return Error::ReadOnly;
+        case EACCES:
+        case EPERM: return Error::Denied;
+        case ENOSPC:
+        case EDQUOT: return Error::NoSpace;
+        default: return Error::Other;
+    }
 }
+
+int lastSystemError() { return errno; }
+
+std::string systemErrorText(int code) {
+    char buffer[128] = "";
+    std::string text = errorWords(strerror_r(code, buffer, sizeof buffer), buffer);
+    return text.empty() ? "system error " + std::to_string(code) : text;
+}
+
+std::uint64_t userId() { return static_cast<std::uint64_t>(::geteuid()); }
 
 Fd openForReading(const std::string& path, std::uint64_t& size) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return kNone;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        // A folder says what it is; a pipe or a device what a positioned read of it would say.
+        const int error = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
         ::close(fd);
+        errno = error;
         return kNone;
     }
     size = static_cast<std::uint64_t>(st.st_size);
@@ -135,13 +170,40 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || isAbsolutePath(path)) return path;
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (!cwd || cwd.get()[0] != '/') return path;
+    std::string dir = cwd.get();
+    std::string_view rest = path;
+    while (rest.starts_with("./")) rest.remove_prefix(2);
+    if (dir.back() != '/') dir += '/';
+    return dir + std::string(rest);
+}
+
+bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+void splitPath(const std::string& path, std::string& dir, std::string& leaf) {
+    std::size_t slash = path.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Fd openDirectory(const std::string& path) { return ::open(path.c_str(), kDirFlags); }
 
-bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool makeDirectoryPath(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) return true;
+    }
+}
 
 Fd openDirectoryAt(Fd dir, const std::string& name) { return ::openat(dir, name.c_str(), kDirFlags | O_NOFOLLOW); }
 
 bool makeDirectoryAt(Fd dir, const std::string& name) { return ::mkdirat(dir, name.c_str(), 0777) == 0; }
+
+bool mayCreateIn(Fd dir) { return ::faccessat(dir, ".", W_OK | X_OK, AT_EACCESS) == 0; }
 
 Fd createFileAt(Fd dir, const std::string& name, unsigned mode) {
     return ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
@@ -187,12 +249,19 @@ bool identityOf(const std::string& path, FileId& id) {
     return true;
 }
 
+bool modificationTimeAt(Fd dir, const std::string& name, Time& time) {
+    struct stat st {};
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    time = Time{true, static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+    return true;
+}
+
 void setTimes(Fd fd, const Time& access, const Time& modification) {
     const timespec times[2] = {toTimespec(access), toTimespec(modification)};
     ::futimens(fd, times);
 }
 
-void setPermissions(Fd fd, unsigned mode) { ::fchmod(fd, static_cast<mode_t>(mode & 0777)); }
+bool setPermissions(Fd fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode & 0777)) == 0; }
 
 unsigned readUmask() {
     // Linux 4.7 and later show the mask in /proc/self/status without touching it; setting it to

@@ -6,9 +6,25 @@
 
 namespace unrar {
 
+Session::~Session() { output_.directoryTimes.apply(); }
+
 void Session::setPassword(const char* password) {
     password_.assign(password ? password : "");
     volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_, keys_));
+}
+
+Status Session::checkPassword() {
+    const CryptParams* params = nullptr;
+    if (haveEntry_ && !entryDone_) {
+        if (!current_.entry.encrypted) return {};
+        params = &current_.entry.crypt;
+    } else if (!headersRead_ && volumes_.encryptedHeaders()) {
+        params = volumes_.headerCrypt();  // RAR 1.5-4 keep no check value for their headers
+    } else {
+        return {};
+    }
+    if (password_.empty()) return Status(Fault::WrongPassword, "no password set");
+    return params ? unrar::checkPassword(*params, password_.view(), keys_) : Status();
 }
 
 Status Session::open(const std::string& name, CommentBuffer comment, ArchiveFacts& facts) {
@@ -59,6 +75,7 @@ Status Session::readHeader(CommentBuffer comment, CommentResult& commentResult) 
         switch (b.kind) {
             case BlockKind::File:
                 current_ = std::move(b);
+                entryVolume_ = volumes_.name();
                 haveEntry_ = true;
                 entryDone_ = false;
                 input_.start(current_);

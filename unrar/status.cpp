@@ -1,5 +1,7 @@
 #include "status.h"
 
+#include "os.h"
+
 namespace unrar {
 
 const char* faultText(Fault kind) {
@@ -19,12 +21,33 @@ const char* faultText(Fault kind) {
         case Fault::Unknown: return "unknown error";
         case Fault::WrongPassword: return "wrong password";
         case Fault::Cancelled: return "cancelled";
+        case Fault::Exists: return "exists";
     }
     return "unknown error";
 }
 
+Scope scopeOf(const Status& status, bool ofEntry) {
+    if (status.ok()) return Scope::None;
+    // A write that fails is the destination's: the bytes were there to be written.
+    if (status.targetFault() || status.kind() == Fault::Write) return Scope::Target;
+    if (!ofEntry) return Scope::Archive;
+    switch (status.kind()) {
+        case Fault::BadData:
+        case Fault::WrongPassword:
+        case Fault::UnknownFormat:
+        case Fault::Create:
+        case Fault::Exists: return Scope::Entry;
+        default: return Scope::Archive;
+    }
+}
+
 Status::Status(Fault kind, std::string what) : kind_(kind) {
     detail().what = std::move(what);
+}
+
+Status::Status(Fault kind, std::string what, int systemError) : kind_(kind) {
+    detail().what = std::move(what) + ": " + os::systemErrorText(systemError);
+    detail_->systemError = systemError;
 }
 
 void Status::copyDetail(const Detail& from) {
@@ -34,6 +57,7 @@ void Status::copyDetail(const Detail& from) {
 Status& Status::operator=(const Status& other) {
     if (this != &other) {
         kind_ = other.kind_;
+        target_ = other.target_;
         detail_.reset();
         if (other.detail_) copyDetail(*other.detail_);
     }
@@ -65,6 +89,8 @@ const std::string& Status::entry() const {
 std::optional<std::uint64_t> Status::offset() const {
     return detail_ ? detail_->offset : std::nullopt;
 }
+
+int Status::systemError() const { return detail_ ? detail_->systemError : 0; }
 
 std::string Status::message() const {
     if (ok()) return "";

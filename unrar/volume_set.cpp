@@ -3,7 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "os.h"
 #include "rar4_blocks.h"
+#include "os.h"
 #include "rar5_blocks.h"
 #include "volume_names.h"
 
@@ -17,7 +19,7 @@ constexpr std::size_t kSfxSearch = 1 << 20;
 
 Status VolumeSet::openVolume(const std::string& path) {
     VolumeFile file;
-    if (!file.open(path)) return Status(Fault::Open, "cannot open " + path);
+    if (!file.open(path)) return Status(Fault::Open, "cannot open " + path, os::lastSystemError());
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kSfxSearch + 8)));
     head.resize(file.read(0, head.data(), head.size()));
     if (head.size() >= 4 && std::memcmp(head.data(), "RE~^", 4) == 0)
@@ -126,8 +128,10 @@ Status VolumeSet::openFirstOfSet() {
 }
 
 Status VolumeSet::openFirst(const std::string& name) {
-    std::string path = findCaseBlind(name);
-    Status rc = openVolume(path.empty() ? name : path);
+    // The set stays in this folder whatever the current directory becomes.
+    const std::string fixed = os::absolutePath(name);
+    std::string path = findCaseBlind(fixed);
+    Status rc = openVolume(path.empty() ? fixed : path);
     if (rc.ok()) newNumbering_ = format_ == HeaderFormat::Rar5 || main_.newNumbering;
     return rc;
 }
@@ -142,6 +146,8 @@ Status VolumeSet::openAsking(std::string want) {
         std::string found = findCaseBlind(want);
         if (!found.empty()) return openVolume(found);
         if (!prompt_ || !prompt_->askFor(want)) return Status(Fault::Open, "volume " + want + " missing");
+        // A name the caller gave in its answer is the caller's: taken from its current directory now.
+        want = os::absolutePath(want);
     }
 }
 

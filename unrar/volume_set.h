@@ -18,7 +18,9 @@ namespace unrar {
 class VolumeSet {
 public:
     // Opens the first volume (or any one the caller names): finds the signature (also behind a
-    // self-extracting stub within the first megabyte) and reads the main header.
+    // self-extracting stub within the first megabyte) and reads the main header. A relative name
+    // is fixed against the current directory now: every later volume, and every name handed to
+    // the caller, lies in that folder.
     Status openFirst(const std::string& name);
     // The next volume, asking the caller while it is missing.
     Status openNext();
@@ -42,6 +44,8 @@ public:
     const MainInfo& main() const { return main_; }
     bool solid() const { return solid_; }
     bool encryptedHeaders() const { return main_.encryptedHeaders || headerCrypt_.has_value(); }
+    // RAR 5.0's archive encryption header, with the password's check value; null without one.
+    const CryptParams* headerCrypt() const { return headerCrypt_ ? &*headerCrypt_ : nullptr; }
     // A volume other than its set's first: its header says so, or (RAR 1.5-2.x, whose headers do
     // not tell) it does not have the first volume's name.
     bool laterVolume() const;

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -10,6 +11,8 @@
 
 #include "builtin_pictures.h"
 #include "classic_look.h"
+#include "display.h"
+#include "foreign_close.h"
 #include "preload.h"
 
 namespace vcl {
@@ -45,12 +48,13 @@ private:
     TApplication& app_;
 };
 
-TApplication::TApplication(const std::string& pictureFolder) {
+TApplication::TApplication(const std::string& pictureFolder, const std::string& shown) {
+    Title = TitleFromPath(RunningProgramPath().toStdString());
     if (!qApp) {
         // The font configuration and the pictures are read beside the display's opening; the fonts
         // are needed only after it.
         StartPreloading(QString::fromStdString(pictureFolder));
-        ownedQt_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+        ownedQt_ = OpenDisplay(qtArgc, qtArgv, Title, shown);
         WaitForFontConfiguration();
     }
     // Only the quit request ends the loop, not the last window closing.
@@ -58,7 +62,7 @@ TApplication::TApplication(const std::string& pictureFolder) {
     UseClassicLook();
     FillFontListBeside();
     quitReceiver_ = std::make_unique<QuitReceiver>(*this);
-    Title = TitleFromPath(RunningProgramPath().toStdString());
+    foreignClose_ = WatchForeignClose();
     QApplication::setApplicationName(QString::fromStdString(Title));
     Application = this;
 }
@@ -68,6 +72,7 @@ TApplication::~TApplication() {
     // The windows owned as components go before the Qt application that they live in.
     DestroyComponents();
     quitReceiver_.reset();
+    foreignClose_.reset();
     if (ownedQt_) FinishPreloading();
     ownedQt_.reset();
 }

@@ -6,6 +6,7 @@
 
 #include "component.h"
 
+class QAbstractNativeEventFilter;
 class QApplication;
 class QEventLoop;
 
@@ -15,8 +16,9 @@ class TApplication : public TComponent {
 public:
     // Creates the Qt application when there is none yet (and then owns it), and sets the global
     // Application to this object. The 24-bit BMP pictures of pictureFolder are decoded meanwhile
-    // on a second thread, for the main window to pick up.
-    explicit TApplication(const std::string& pictureFolder = {});
+    // on a second thread, for the main window to pick up. Without a display the program ends there
+    // with exit code 1 and the line "TITLE: no display to show SHOWN on (why)" (display.h).
+    explicit TApplication(const std::string& pictureFolder = {}, const std::string& shown = "its windows");
     ~TApplication() override;
 
     // The program file's name cut before its first ".", letters after the first lowered.
@@ -38,6 +40,7 @@ private:
     class QuitReceiver;
     std::unique_ptr<QApplication> ownedQt_;
     std::unique_ptr<QuitReceiver> quitReceiver_;
+    std::unique_ptr<QAbstractNativeEventFilter> foreignClose_;
     bool terminated_ = false;
     QEventLoop* runLoop_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "case_blind_entry.h"
 #include "drives.h"
 #include "exceptions.h"
+#include "io_error_codes.h"
 #include "process_dir.h"
 
 namespace vcl {
@@ -56,11 +57,11 @@ void ChDir(const std::string& dir) {
         return;
     }
     const std::string root = DriveRoot(dir[0]);
-    if (root.empty()) throw EInOutError(15);
+    if (root.empty()) throw EInOutError(kInvalidDrive);
     try {
         ChangeTo(DriveCurrentDir(dir[0]));
     } catch (const EInOutError&) {
-        if (!IsEnterableDir(root)) throw EInOutError(21);
+        if (!IsEnterableDir(root)) throw EInOutError(kDriveNotReady);
         throw;
     }
 }

@@ -11,8 +11,8 @@ namespace vcl {
 // it is a drive's root.
 std::string GetCurrentDir();
 // Changes the current directory; a bare drive ("d:") goes to that drive's current directory (its
-// root when it has none). Failures raise EInOutError: the system's code, 21 for a drive whose root
-// cannot be entered, 15 for a letter that names no drive.
+// root when it has none). Failures raise EInOutError: the system's code, kDriveNotReady for a drive
+// whose root cannot be entered, kInvalidDrive for a letter that names no drive.
 void ChDir(const std::string& dir);
 // As ChDir, answering false instead of raising.
 bool SetCurrentDir(const std::string& dir);

@@ -70,6 +70,20 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
     return CurrentDialogPresenter().Present(r);
 }
 
+bool PasswordQuery(const std::string& Caption, const std::string& Prompt, std::string& Value) {
+    DialogRequest r;
+    r.Caption = Caption;
+    r.Text = Prompt;
+    r.Buttons = mbOK | mbCancel;
+    r.DefaultButton = mbOK;
+    r.CancelButton = mbCancel;
+    std::string typed;
+    r.PasswordEntry = &typed;
+    if (CurrentDialogPresenter().Present(r) != mrOk) return false;
+    Value = std::move(typed);
+    return true;
+}
+
 void MessageBeep(unsigned int type) {
     if (beepHook)
         beepHook(type);

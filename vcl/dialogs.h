@@ -25,6 +25,8 @@ struct DialogRequest {
     TMsgDlgButtons Buttons = mbOK;
     TMsgDlgBtn DefaultButton = mbOK;  // answered by Enter
     TMsgDlgBtn CancelButton = mbOK;   // answered by Esc and by closing the box
+    // Not null: a masked edit box below the text, empty at first; OK writes what was typed here.
+    std::string* PasswordEntry = nullptr;
 };
 
 // Shows one request modally and answers the modal result of the button taken.
@@ -45,6 +47,11 @@ int ModalResultOf(TMsgDlgBtn button);
 // "Error", "Confirm") and the given buttons; the first of Yes, OK is the default button, and Cancel,
 // else No, else OK the cancel button. Returns the modal result.
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons = mbOK, int helpContext = 0);
+
+// A modal dialog centred on the screen with the caption, the prompt and below it a masked edit box
+// that starts empty, and the buttons OK (Enter) and Cancel (Esc, the close box). True, with Value
+// set to what was typed, when OK closed it; false, with Value as it was, otherwise.
+bool PasswordQuery(const std::string& Caption, const std::string& Prompt, std::string& Value);
 
 // The system beep; 0xFFFFFFFF is the simple beep.
 void MessageBeep(unsigned int type);

@@ -2,25 +2,27 @@
 
 #include <cerrno>
 
+#include "io_error_codes.h"
+
 namespace vcl {
 
 EInOutError::EInOutError(int errorCode) : Exception(InOutErrorText(errorCode)), ErrorCode(errorCode) {}
 
 std::string InOutErrorText(int errorCode) {
     switch (errorCode) {
-        case 2:
+        case kFileNotFound:
             return "File not found";
-        case 3:
+        case kInvalidFileName:
             return "Invalid filename";
-        case 4:
+        case kTooManyOpenFiles:
             return "Too many open files";
-        case 5:
+        case kFileAccessDenied:
             return "File access denied";
-        case 100:
+        case kReadBeyondEndOfFile:
             return "Read beyond end of file";
-        case 101:
+        case kDiskFull:
             return "Disk full";
-        case 106:
+        case kInvalidNumericInput:
             return "Invalid numeric input";
         default:
             return "I/O error " + std::to_string(errorCode);
@@ -30,24 +32,24 @@ std::string InOutErrorText(int errorCode) {
 int InOutCodeFromErrno(int errnoValue) {
     switch (errnoValue) {
         case ENOENT:
-            return 2;
+            return kFileNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case EINVAL:
-            return 3;
+            return kInvalidFileName;
         case EMFILE:
         case ENFILE:
-            return 4;
+            return kTooManyOpenFiles;
         case EACCES:
         case EPERM:
         case EROFS:
-            return 5;
+            return kFileAccessDenied;
         case ENOSPC:
-            return 101;
+            return kDiskFull;
         case ENXIO:
         case ENOMEDIUM:
         case EIO:
-            return 21;
+            return kDriveNotReady;
         default:
             return errnoValue;
     }

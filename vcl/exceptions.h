@@ -21,7 +21,8 @@ public:
     int ErrorCode;
 };
 
-// The message of an I/O error code: "File not found" for 2 ... "I/O error 21" for codes without text.
+// The message of an I/O error code (io_error_codes.h): "File not found" for kFileNotFound, and
+// "I/O error 21" for a code without a text of its own.
 std::string InOutErrorText(int errorCode);
 
 // The I/O error code that a failed POSIX call's errno stands for.

@@ -2,18 +2,13 @@
 #pragma once
 
 #include "colors.h"
+#include "font_styles.h"
 
 #include <QFont>
 
 #include <string>
 
 namespace vcl {
-
-using TFontStyles = unsigned;
-constexpr TFontStyles fsBold = 1;
-constexpr TFontStyles fsItalic = 2;
-constexpr TFontStyles fsUnderline = 4;
-constexpr TFontStyles fsStrikeOut = 8;
 
 enum TFontCharset { DEFAULT_CHARSET = 1, ANSI_CHARSET = 0, OEM_CHARSET = 255 };
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
+#include "font_styles.h"
 
 namespace vcl {
 

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "dispatch.h"
 #include "exceptions.h"
+#include "frame_hints.h"
 
 #include <QCloseEvent>
 #include <QScrollArea>
@@ -103,14 +104,24 @@ void TForm::ApplyWindowFlags() {
         flags |= Qt::FramelessWindowHint;
     } else if (tool || borderStyle_ == bsDialog) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        frame_ = FrameRequest{.Sizing = borderStyle_ == bsSizeToolWin};
     } else {
         flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint;
         if (!FixedSize(borderStyle_)) flags |= Qt::WindowMaximizeButtonHint;
+        frame_ = FrameRequest{.Sizing = !FixedSize(borderStyle_),
+                              .Minimize = true,
+                              .Maximize = !FixedSize(borderStyle_),
+                              .Menu = true};
     }
     const bool shown = Window()->isVisible();
     Window()->setWindowFlags(flags);
+    RequestOwnFrame();
     if (shown) Window()->show();
+}
+
+void TForm::RequestOwnFrame() {
+    if (borderStyle_ != bsNone) RequestFrame(*Window(), frame_);
 }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -162,6 +173,11 @@ void TForm::ControlsChanged() {
 
 void TForm::SetVisible(bool value) {
     TControl::SetVisible(value);
+    if (value && !Window()->internalWinId()) {
+        // The window manager reads the frame asked for when the window first maps.
+        Window()->winId();
+        RequestOwnFrame();
+    }
     Window()->setVisible(value);
     if (value) FocusActiveControl();
 }

@@ -20,6 +20,7 @@
 // closing any other form hides it.
 #pragma once
 
+#include "frame_hints.h"
 #include "handler_table.h"
 #include "win_control.h"
 
@@ -101,10 +102,13 @@ private:
     };
     void ApplyGeometry();
     void ApplyWindowFlags();
+    // Asks the window manager for the border style's frame.
+    void RequestOwnFrame();
     void FocusActiveControl();
 
     std::string caption_;
     TFormBorderStyle borderStyle_ = bsSizeable;
+    FrameRequest frame_;
     bool autoScroll_ = false;
     bool clientSizeGiven_ = false;
     int clientWidth_ = 0;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -69,6 +70,12 @@ MessageDialog::MessageDialog(const DialogRequest& request, const QRect& screen)
     }
     body->addWidget(text_);
 
+    if (request.PasswordEntry) {
+        entry_ = new QLineEdit;
+        entry_->setEchoMode(QLineEdit::Password);
+        entry_->setMinimumWidth(text_->width());
+    }
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (TMsgDlgBtn b : {mbYes, mbNo, mbOK, mbCancel}) {
@@ -76,10 +83,11 @@ MessageDialog::MessageDialog(const DialogRequest& request, const QRect& screen)
         auto* button = new QPushButton(QString::fromUtf8(CaptionOf(b)));
         if (b == request.DefaultButton) {
             button->setDefault(true);
-            button->setFocus();
+            if (!entry_) button->setFocus();
         }
-        connect(button, &QPushButton::clicked, this, [this, b] {
+        connect(button, &QPushButton::clicked, this, [this, b, out = request.PasswordEntry] {
             answer_ = ModalResultOf(b);
+            if (out && b == mbOK) *out = entry_->text().toStdString();
             done(QDialog::Accepted);
         });
         buttons->addWidget(button);
@@ -88,9 +96,11 @@ MessageDialog::MessageDialog(const DialogRequest& request, const QRect& screen)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
+    if (entry_) layout->addWidget(entry_);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    if (entry_) entry_->setFocus();
     adjustSize();
     move(screen.center() - rect().center());
 }

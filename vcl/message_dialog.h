@@ -1,5 +1,5 @@
-// The platform's message dialog: the type's icon beside the text, one row of buttons below, centred on
-// the screen. The text wraps at half the screen's width and not before; the box is as wide as its
+// The platform's message dialog: the type's icon beside the text, a masked edit box below it for a
+// password request, one row of buttons below, centred on the screen. The text wraps at half the screen's width and not before; the box is as wide as its
 // text needs.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "dialogs.h"
 
 class QLabel;
+class QLineEdit;
 
 namespace vcl {
 
@@ -20,9 +21,12 @@ public:
     // The modal result of the button taken; the cancel button's when the box was closed otherwise.
     int Answer() const { return answer_; }
     const QLabel* Text() const { return text_; }
+    // The masked edit box of a password request; null otherwise.
+    QLineEdit* Entry() const { return entry_; }
 
 private:
     QLabel* text_;
+    QLineEdit* entry_ = nullptr;
     int answer_;
 };
 

@@ -1,10 +1,11 @@
 #include "mouse_delivery.h"
 
 #include "control.h"
-#include "win_control.h"
 
 #include <QMouseEvent>
 #include <QWidget>
+
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -33,7 +34,8 @@ bool ButtonOf(const QMouseEvent& event, TMouseButton& button) {
 
 }  // namespace
 
-MouseDelivery::MouseDelivery(TWinControl& owner, QWidget& receiver) : owner_(owner), receiver_(receiver) {
+MouseDelivery::MouseDelivery(TControl& owner, QWidget& receiver, ChildAt childAt)
+    : owner_(owner), receiver_(receiver), childAt_(std::move(childAt)) {
     receiver.setMouseTracking(true);
     receiver.installEventFilter(this);
 }
@@ -43,8 +45,7 @@ void MouseDelivery::Forget(const TControl* control) {
 }
 
 TControl* MouseDelivery::TargetAt(const QPoint& at) const {
-    if (&receiver_ == owner_.ClientWidget())
-        if (TControl* child = owner_.WindowlessControlAt(at.x(), at.y())) return child;
+    if (TControl* child = childAt_(at.x(), at.y())) return child;
     return &owner_;
 }
 

@@ -6,17 +6,20 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QMouseEvent;
 class QWidget;
 
 namespace vcl {
 
 class TControl;
-class TWinControl;
 
 class MouseDelivery : public QObject {
 public:
-    MouseDelivery(TWinControl& owner, QWidget& receiver);
+    // childAt: the windowless child of owner at a point of receiver, or null.
+    using ChildAt = std::function<TControl*(int x, int y)>;
+    MouseDelivery(TControl& owner, QWidget& receiver, ChildAt childAt);
     // Forgets a control that goes away while it holds the pointer.
     void Forget(const TControl* control);
 
@@ -30,8 +33,9 @@ private:
     void Release(QMouseEvent& event);
     void Move(QMouseEvent& event);
 
-    TWinControl& owner_;
+    TControl& owner_;
     QWidget& receiver_;
+    ChildAt childAt_;
     // The control of the last left press: it takes every move and the release.
     TControl* captured_ = nullptr;
     // A click follows the release only when the press was a single one.

@@ -16,7 +16,12 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::ReceiveMouseAt(QWidget* receiver) {
-    deliveries_.push_back(std::make_unique<MouseDelivery>(*this, *receiver));
+    // Windowless children lie on the client surface only; a view port's frame or scroll bars are the
+    // control's own.
+    auto childAt = [this, receiver](int x, int y) {
+        return receiver == ClientWidget() ? WindowlessControlAt(x, y) : nullptr;
+    };
+    deliveries_.push_back(std::make_unique<MouseDelivery>(*this, *receiver, childAt));
     // A move or press taken here is never passed on to the parent's widget.
     receiver->setAttribute(Qt::WA_NoMousePropagation);
 }

@@ -3,27 +3,19 @@
 # archive as a file manager starts it, driven by the keyboard and the mouse at its controls' places:
 # the directory list and OK choose the target, INSTALL extracts the release there, INFO and ABOUT
 # open their windows, EXIT ends the program; without the info file, its error box comes before the
-# main window.
+# main window. Also: the frame asked of the window manager, windows destroyed from outside, and
+# the one line without a display.
 # Leaves main-window.png (and failure.png, setup.log) in ARTEFACTS. Exit 77: skipped.
+# Usage: tests/e2e/setup_e2e.sh SETUP DEMO_RELEASE ARTEFACTS (ctest runs it)
 set -euo pipefail
+# shellcheck source=../../scripts/lib/help.sh
+source "$(dirname "$0")/../../scripts/lib/help.sh"
+answer_help "$0" "$@"
 
 setup=$(readlink -f "$1") demo_release=$(readlink -f "$2") artefacts=$(readlink -m "$3")
-for tool in xvfb-run xdotool xwininfo xprop import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian: xvfb xauth xdotool x11-utils imagemagick)"
-    exit 77
-  fi
-done
-if [ -z "${ZANDRI_E2E_UNDER_XVFB:-}" ]; then
-  export ZANDRI_E2E_UNDER_XVFB=1
-  # shellcheck source=../../scripts/lib/xvfb_args.sh
-  source "$(dirname "$0")/../../scripts/lib/xvfb_args.sh"
-  exec xvfb-run -a -s "$XVFB_ARGS" bash "$0" "$@"
-fi
-
-# shellcheck source=../../scripts/lib/x11_drive.sh
-source "$(dirname "$0")/../../scripts/lib/x11_drive.sh"
-unset QT_QPA_PLATFORM
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+E2E_TOOLS="xwininfo xprop" under_xvfb "$@"
 
 # The target is the release's parent, /tmp/zandri-e2e.*. The list shows the folders from "/" down
 # to the release, which has no subfolders, scrolled so that the release is on the last full row:
@@ -34,14 +26,7 @@ release=$work/release
 pid=
 finish() {
   local rc=$?
-  if [ "$rc" -ne 0 ]; then
-    import -window root "$artefacts/failure.png" 2>/dev/null || true
-    echo "failure screenshot: $artefacts/failure.png" >&2
-    # What the program said, an abort's reason among it.
-    for log in "$artefacts"/*.log; do
-      [ -s "$log" ] && { echo "== $log" >&2; tail -n 20 "$log" >&2; }
-    done
-  fi
+  [ "$rc" -eq 0 ] || show_failure "$artefacts"
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   rm -rf "$work" "$expected"
   exit "$rc"
@@ -60,6 +45,30 @@ status=0
 [ "$status" -eq 2 ] || { echo "Setup on a missing path ended with $status, not 2" >&2; exit 1; }
 grep -q "missing.rar" "$artefacts/refused.log"
 
+# only_line FILE TEXT: FILE holds exactly the one line TEXT.
+only_line() { [ "$(wc -l <"$1")" -eq 1 ] && [ "$(cat "$1")" = "$2" ]; }
+
+step "without a display: one line and status 1"
+status=0
+(cd "$release" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$setup") \
+  >"$artefacts/no-display.out" 2>"$artefacts/no-display.log" || status=$?
+[ "$status" -eq 1 ] || { echo "Setup without a display ended with $status, not 1" >&2; exit 1; }
+only_line "$artefacts/no-display.log" \
+  "Setup: no display to show the installer on (DISPLAY and WAYLAND_DISPLAY are not set)" ||
+  { echo "Setup without a display said:" >&2; cat "$artefacts/no-display.log" >&2; exit 1; }
+[ ! -s "$artefacts/no-display.out" ]
+
+step "a display that cannot be reached: one line and status 1"
+free=99
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+status=0
+(cd "$release" && exec env DISPLAY=":$free" "$setup") 2>"$artefacts/unreachable.log" || status=$?
+[ "$status" -eq 1 ] || { echo "Setup on an unreachable display ended with $status, not 1" >&2; exit 1; }
+# The reason in brackets is Qt's.
+[ "$(wc -l <"$artefacts/unreachable.log")" -eq 1 ] &&
+  grep -qx "Setup: no display to show the installer on (.*:$free)" "$artefacts/unreachable.log" ||
+  { echo "Setup on an unreachable display said:" >&2; cat "$artefacts/unreachable.log" >&2; exit 1; }
+
 step "start on the release's archive from elsewhere"
 (cd / && exec "$setup" "$release/zandri.rar") >"$artefacts/setup.log" 2>&1 &
 pid=$!
@@ -67,6 +76,15 @@ wait_until 30 "the main window" window_is_visible "$MAIN_CAPTION"
 main=$(visible_window "$MAIN_CAPTION")
 wait_until 10 "the release to be the current directory" cwd_is "$pid" "$release"
 xprop -id "$main" _NET_WM_ICON | grep -q "Icon (32 x 32)" || { echo "the window shows no 32 x 32 icon" >&2; exit 1; }
+
+step "the frame asked of the window manager: title and close box, moved but never sized"
+# Motif hints: functions and decorations given; move and close; border and title only.
+hints=$(xprop -id "$main" _MOTIF_WM_HINTS)
+[ "$hints" = "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0xa, 0x0, 0x0" ] ||
+  { echo "the main window asks for another frame: $hints" >&2; exit 1; }
+sizes=$(xprop -id "$main" WM_NORMAL_HINTS)
+grep -q "minimum size: 401 by 349" <<<"$sizes" && grep -q "maximum size: 401 by 349" <<<"$sizes" ||
+  { echo "the main window's size is not fixed: $sizes" >&2; exit 1; }
 
 step "the list has the keyboard at start: Up and Return open the parent, Down and Return the release again"
 xdotool key --delay 30 Up Return
@@ -125,4 +143,16 @@ wait_until 30 "the main window after the box" window_is_visible "$MAIN_CAPTION"
 click_at "$(visible_window "$MAIN_CAPTION")" "$EXIT_AT"
 wait_until 20 "the program to end" process_ended "$pid"
 pid=
+step "destroyed from outside: the error box counts as closed, the main window ends the program"
+(cd "$release" && exec "$setup") >"$artefacts/setup-destroyed.log" 2>&1 &
+pid=$!
+wait_until 30 "the error box" window_is_visible '^Setup$'
+xdotool windowclose "$(visible_window '^Setup$')"
+wait_until 30 "the main window after the box" window_is_visible "$MAIN_CAPTION"
+xdotool windowclose "$(visible_window "$MAIN_CAPTION")"
+wait_until 20 "the program to end" process_ended "$pid"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || { echo "Setup ended with $status after its window was destroyed" >&2; exit 1; }
 echo "screenshot: $artefacts/main-window.png"

@@ -3,6 +3,7 @@
 //   decoder_seeds OUTDIR PATH...   (archives, or folders searched for them)
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: decoder_seeds OUTDIR PATH...\n"
+    "Writes seeds for the decoder harness into OUTDIR, cut out of the archives named or found below\n"
+    "the folders named.\n";
 
 constexpr std::uint64_t kMaxPacked = 1 << 20;
 constexpr std::uint32_t kMaxSize = 0xFFFFFF;
@@ -68,8 +74,12 @@ void seedsOf(const fs::path& archive, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 3) {
-        std::fputs("usage: decoder_seeds OUTDIR PATH...\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     fs::path out = argv[1];

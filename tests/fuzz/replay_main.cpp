@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// %s: the program's name.
+constexpr const char* kUsage =
+    "usage: %s PATH...\n"
+    "Runs the fuzz harness over every file named and every file below every folder named.\n";
+
 void replay(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -24,6 +30,10 @@ void replay(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf(kUsage, fs::path(argv[0]).filename().c_str());
+        return 0;
+    }
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         std::error_code ec;

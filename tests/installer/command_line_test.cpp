@@ -1,4 +1,5 @@
-// Setup [RELEASE_DIR | ARCHIVE.rar]: where the program starts, and the arguments it refuses.
+// Setup [RELEASE_DIR | ARCHIVE.rar]: where the program starts, the archive it is given, the usage it
+// answers and the arguments it refuses.
 #include "command_line.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,10 @@ struct ArgumentCase {
     const char* name;
     // Relative to the test's folder; "@" stands for that folder's path.
     std::vector<std::string> arguments;
-    int exitCode;
+    int exitCode;            // -1: the program goes on to its window
     std::string startIn;     // relative to the test's folder: where the program then is
-    std::string messageHas;  // for a refusal
+    std::string messageHas;  // for a refusal or the usage
+    std::string archive;     // the archive named
     friend void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -40,9 +42,13 @@ TEST_P(CommandLine, StartsInTheReleaseOrRefuses) {
     }
     const StartPlace start = EnterStartDirectory("Setup", arguments);
 
-    EXPECT_EQ(start.ExitCode, GetParam().exitCode);
+    EXPECT_EQ(start.Proceed, GetParam().exitCode < 0);
+    if (!start.Proceed) {
+        EXPECT_EQ(start.ExitCode, GetParam().exitCode);
+    }
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir / GetParam().startIn));
-    if (GetParam().exitCode == 0) {
+    EXPECT_EQ(start.Archive, GetParam().archive);
+    if (start.Proceed) {
         EXPECT_EQ(start.Message, "");
     } else {
         EXPECT_NE(start.Message.find(GetParam().messageHas), std::string::npos) << start.Message;
@@ -53,17 +59,19 @@ TEST_P(CommandLine, StartsInTheReleaseOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLine,
     ::testing::Values(
-        ArgumentCase{"None", {}, 0, "elsewhere", ""},
-        ArgumentCase{"ReleaseDirectory", {"@/Release 1.0"}, 0, "Release 1.0", ""},
-        ArgumentCase{"ReleaseDirectoryRelative", {"../Release 1.0/"}, 0, "Release 1.0", ""},
-        ArgumentCase{"Archive", {"@/Release 1.0/zandri.rar"}, 0, "Release 1.0", ""},
-        ArgumentCase{"ArchiveRelative", {"../Release 1.0/zandri.rar"}, 0, "Release 1.0", ""},
-        ArgumentCase{"ArchiveInTheCurrentDirectory", {"notes.rar"}, 0, "elsewhere", ""},
-        ArgumentCase{"MissingPath", {"@/gone"}, 2, "elsewhere", "cannot find '"},
-        ArgumentCase{"EmptyPath", {""}, 2, "elsewhere", "cannot find ''"},
+        ArgumentCase{"None", {}, -1, "elsewhere", "", ""},
+        ArgumentCase{"ReleaseDirectory", {"@/Release 1.0"}, -1, "Release 1.0", "", ""},
+        ArgumentCase{"ReleaseDirectoryRelative", {"../Release 1.0/"}, -1, "Release 1.0", "", ""},
+        ArgumentCase{"Archive", {"@/Release 1.0/zandri.rar"}, -1, "Release 1.0", "", "zandri.rar"},
+        ArgumentCase{"ArchiveRelative", {"../Release 1.0/zandri.rar"}, -1, "Release 1.0", "", "zandri.rar"},
+        ArgumentCase{"ArchiveInTheCurrentDirectory", {"notes.rar"}, -1, "elsewhere", "", "notes.rar"},
+        ArgumentCase{"Help", {"--help"}, 0, "elsewhere", "INSTALL extracts the archive named", ""},
+        ArgumentCase{"HelpShort", {"-h", "@/gone"}, 0, "elsewhere", "usage:", ""},
+        ArgumentCase{"MissingPath", {"@/gone"}, 2, "elsewhere", "cannot find '", ""},
+        ArgumentCase{"EmptyPath", {""}, 2, "elsewhere", "cannot find ''", ""},
         ArgumentCase{
-            "NeitherDirectoryNorFile", {"@/pipe"}, 2, "elsewhere", "is neither a directory nor a file"},
-        ArgumentCase{"TwoArguments", {"@/Release 1.0", "@/elsewhere"}, 2, "elsewhere", "at most"}),
+            "NeitherDirectoryNorFile", {"@/pipe"}, 2, "elsewhere", "is neither a directory nor a file", ""},
+        ArgumentCase{"TwoArguments", {"@/Release 1.0", "@/elsewhere"}, 2, "elsewhere", "at most", ""}),
     [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,6 +34,36 @@ TEST_F(MainWindowTest, InstallRunsOnceOnTheLastArchiveIntoTmp) {
     EXPECT_EQ(form->Header->Caption(), "Release");
 }
 
+// `Setup game.rar` beside crack.rar: the archive named is installed, whichever the search would take.
+TEST_F(MainWindowTest, InstallTakesTheArchiveNamedOnTheCommandLine) {
+    WriteEntries("game.rar", {{"game.txt", "the game"}});
+    WriteEntries("crack.rar", {{"crack.txt", "a crack"}});
+    vcl::ChDir(Release());
+    const std::string named = LastEnumerated("*.rar") == "game.rar" ? "crack.rar" : "game.rar";
+    const std::string entry = named.substr(0, named.size() - 4) + ".txt";
+    auto form = StartNaming(Release() + "/" + named);
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(Extracted(), std::vector<std::string>{entry});
+    EXPECT_EQ(form->RAR->ArchiveName, named);
+    EXPECT_EQ(vcl::GetCurrentDir(), Release());
+    EXPECT_TRUE(dialogs.Requests.empty());
+}
+
+TEST_F(MainWindowTest, InstallWithAReleaseDirectoryNamedTakesTheLastArchive) {
+    WriteEntries("game.rar", {{"game.txt", "the game"}});
+    WriteEntries("crack.rar", {{"crack.txt", "a crack"}});
+    vcl::ChDir(Release());
+    const std::string last = LastEnumerated("*.rar");
+    auto form = StartNaming(Release());
+
+    form->ccGraphicButton1->Click();
+
+    EXPECT_EQ(form->RAR->ArchiveName, last);
+    EXPECT_EQ(Extracted(), std::vector<std::string>{last.substr(0, last.size() - 4) + ".txt"});
+}
+
 TEST_F(MainWindowTest, InstallShowsRunningLookDuringRun) {
     WriteEntries("r.rar", {{"x", "data"}});
     auto form = Start();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "application.h"
+#include "command_line.h"
 #include "current_dir.h"
 #include "dialogs.h"
 #include "dispatch.h"
@@ -58,6 +59,8 @@ protected:
         std::filesystem::create_directory(Target());  // "c:\tmp", the target until OK is pressed
     }
 
+    ~MainWindowTest() override { NamedArchive.clear(); }
+
     std::string Release() const { return drive / "release"; }
     std::string Target() const { return drive / "tmp"; }
 
@@ -94,6 +97,15 @@ protected:
             return result;
         };
         return form;
+    }
+
+    // The program started as `Setup PATH` starts it, from the drive's root.
+    std::unique_ptr<TForm1> StartNaming(const std::string& path) {
+        vcl::ChDir(drive.Path());
+        const StartPlace start = EnterStartDirectory("Setup", {path});
+        EXPECT_TRUE(start.Proceed) << start.Message;
+        NamedArchive = start.Archive;
+        return Start();
     }
 
     static std::string Bar(const TForm1& f) {

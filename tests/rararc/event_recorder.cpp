@@ -13,6 +13,16 @@ void EventRecorder::Note(vcl::TObject* sender, std::string what) {
     lines.push_back(std::move(what));
 }
 
+void EventRecorder::AnswerWrongPassword(std::deque<std::string> answers) {
+    rar.OnWrongPassword = [this, answers](vcl::TObject* s, const RARHeaderData& h, std::string& password) mutable {
+        Note(s, "OnWrongPassword(" + rararc::EntryName(h) + "," + password + ")");
+        if (answers.empty() || answers.front().empty()) return false;
+        password = answers.front();
+        answers.pop_front();
+        return true;
+    };
+}
+
 EventRecorder::EventRecorder(rararc::TRAR& arc, std::vector<std::string>& log) : rar(arc), lines(log) {
     rar.OnProcessData = [this](vcl::TObject* s, unsigned char*, int size, std::int64_t position) {
         Note(s, "OnProcessData(" + std::to_string(size) + "," + std::to_string(position) + ")");

@@ -10,6 +10,8 @@
 
 struct EventRecorder {
     EventRecorder(rararc::TRAR& arc, std::vector<std::string>& log);
+    // Assigns OnWrongPassword: it answers with these texts in turn, "" being Cancel.
+    void AnswerWrongPassword(std::deque<std::string> answers);
 
     rararc::TRAR& rar;
     std::vector<std::string>& lines;

@@ -14,7 +14,22 @@ struct Session {
     bool closed = false;
     CHANGEVOLPROC volumeProc = nullptr;
     PROCESSDATAPROC dataProc = nullptr;
+    int check = 0;
+    int scope = RAR_SCOPE_NONE;
 };
+
+int ScopeOf(const Process& p) {
+    if (p.scope >= 0) return p.scope;
+    switch (p.code) {
+        case 0: return RAR_SCOPE_NONE;
+        case ERAR_BAD_DATA:
+        case ERAR_WRONG_PASSWORD:
+        case ERAR_UNKNOWN_FORMAT:
+        case ERAR_ECREATE: return RAR_SCOPE_ENTRY;
+        case ERAR_EWRITE: return RAR_SCOPE_TARGET;
+        default: return RAR_SCOPE_ARCHIVE;
+    }
+}
 
 std::vector<std::unique_ptr<Session>> sessions;
 std::deque<Archive> pending;
@@ -97,6 +112,7 @@ HANDLE RAROpenArchive(struct RAROpenArchiveData* d) {
     PutComment(script.comment, d->CmtBuf, d->CmtSize, d->CmtState);
     if (!script.givesHandle) return nullptr;
     sessions.push_back(std::make_unique<Session>());
+    sessions.back()->check = script.check;
     sessions.back()->script = std::move(script);
     return sessions.back().get();
 }
@@ -116,6 +132,8 @@ int RARReadHeader(HANDLE h, struct RARHeaderData* d) {
     Header hd = std::move(s->script.headers.front());
     s->script.headers.pop_front();
     Call(*s, hd.callbacks);
+    s->scope = hd.code == 0 ? RAR_SCOPE_NONE : RAR_SCOPE_ARCHIVE;
+    s->check = hd.check;
     if (hd.code != 0) return hd.code;
     std::memset(d->FileName, 0, sizeof d->FileName);
     std::memcpy(d->FileName, hd.name.data(), std::min(hd.name.size(), sizeof d->FileName));
@@ -130,10 +148,12 @@ int RARProcessFile(HANDLE h, int op, char* destPath, char* destName) {
     log.push_back("ProcessFile(" + std::to_string(op) + "," + Text(destPath) + "," + Text(destName) + ")");
     Session* s = Find(h, "ProcessFile");
     if (s == nullptr) return ERAR_BAD_ARCHIVE;
+    s->scope = RAR_SCOPE_NONE;
     if (s->script.processes.empty()) return 0;
     Process p = std::move(s->script.processes.front());
     s->script.processes.pop_front();
     Call(*s, p.callbacks);
+    s->scope = ScopeOf(p);
     return p.code;
 }
 
@@ -165,6 +185,17 @@ int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* d) {
     d->Flags = first.flags;
     if (CommentBufferOk(d->CmtBuf, d->CmtBufSize)) PutComment(first.comment, d->CmtBuf, d->CmtSize, d->CmtState);
     return 0;
+}
+
+int RARLastFailureScope(HANDLE h) {
+    Session* s = Find(h, "LastFailureScope");
+    return s == nullptr ? RAR_SCOPE_NONE : s->scope;
+}
+
+int RARCheckPassword(HANDLE h) {
+    log.push_back("CheckPassword");
+    Session* s = Find(h, "CheckPassword");
+    return s == nullptr ? ERAR_UNKNOWN : s->check;
 }
 
 }  // extern "C"

@@ -28,11 +28,16 @@ struct Header {
     unsigned unpSize = 0;
     unsigned unpSizeHigh = 0;
     std::vector<Callback> callbacks{};
+    int check = 0;  // RARCheckPassword's answer for the entry
 };
 
 struct Process {
     int code = 0;
     std::vector<Callback> callbacks{};
+    // RARLastFailureScope after it; -1: what the real library says for the code (an entry's bad
+    // data, wrong password, unknown packing or name it cannot make spoil only the entry, a write
+    // error is the target's, every other code the archive's).
+    int scope = -1;
 };
 
 // RAROpenFirstVolume: its callbacks, then its code; with code 0 the open record describes the
@@ -50,6 +55,7 @@ struct Archive {
     std::string comment{};  // not empty: the archive has a comment
     unsigned flags = 0;     // the open record's Flags
     FirstVolume firstVolume{};
+    int check = 0;  // RARCheckPassword's answer before the first header (encrypted headers)
     std::deque<Header> headers{};      // then ERAR_END_ARCHIVE
     std::deque<Process> processes{};   // then code 0
 };

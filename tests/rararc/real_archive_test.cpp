@@ -8,6 +8,7 @@
 #include "rararc.h"
 #include "event_recorder.h"
 #include "test_support.h"
+#include "unwritable_dir.h"
 
 namespace fs = std::filesystem;
 using rararc::TRAR;
@@ -21,18 +22,23 @@ using rartest::listTree;
 using rartest::readFile;
 using rartest::TempDir;
 
-class RealArchive : public testing::TestWithParam<Format> {
+// A component with all its events recorded, and a folder for its archives and targets.
+template <class Param>
+class ComponentTest : public testing::TestWithParam<Param> {
 protected:
-    std::string Write(ArchiveLayout layout) {
-        layout.format = GetParam();
-        return rartest::writeArchive(dir / "t.rar", layout).front();
-    }
-
     TempDir dir;
     vcl::TComponent form;
     TRAR& rar = form.Make<TRAR>();
     Lines log;
     EventRecorder recorder{rar, log};
+};
+
+class RealArchive : public ComponentTest<Format> {
+protected:
+    std::string Write(ArchiveLayout layout) {
+        layout.format = GetParam();
+        return rartest::writeArchive(dir / "t.rar", layout).front();
+    }
 };
 
 TEST_P(RealArchive, ExtractsSelectedEntriesCaseBlind) {
@@ -61,15 +67,10 @@ struct Blocked {
 
 void PrintTo(const Blocked& b, std::ostream* os) { *os << b.title; }
 
-class FileNotCreated : public testing::TestWithParam<std::tuple<Format, Blocked>> {};
+class FileNotCreated : public ComponentTest<std::tuple<Format, Blocked>> {};
 
 TEST_P(FileNotCreated, ReportsCreateErrorAndGoesOn) {
     const auto& [format, blocked] = GetParam();
-    TempDir dir;
-    vcl::TComponent form;
-    TRAR& rar = form.Make<TRAR>();
-    Lines log;
-    EventRecorder recorder(rar, log);
     rar.OnProcessData = nullptr;
     if (blocked.directoryInTheWay) fs::create_directories(dir / ("out/" + blocked.name + "/keep"));
     rar.ArchiveName = rartest::writeArchive(
@@ -175,6 +176,97 @@ TEST_P(RealArchive, ExceptionFromDataHandlerLeavesTheRunAndTheLibrary) {
     EXPECT_TRUE(rar.Extract());
     EXPECT_EQ(log, (Lines{"OnExtracting(a)", "OnExtract(a,1)", "OnExtracting(b)", "OnExtract(b,1)"}));
 }
+
+// A part 2 that is no RAR volume, of a later format, empty, or missing and given up: the entry of
+// part 1 is extracted, then the run reports what stopped it and fails.
+struct BrokenPart {
+    const char* title;
+    const char* bytes;  // null: the part is missing
+    int code;
+};
+
+void PrintTo(const BrokenPart& b, std::ostream* os) { *os << b.title; }
+
+class BrokenNextVolume : public ComponentTest<std::tuple<Format, BrokenPart>> {};
+
+TEST_P(BrokenNextVolume, IsReportedAndFailsTheRun) {
+    const auto& [format, part] = GetParam();
+    rar.OnProcessData = nullptr;
+    recorder.volumeAnswer = -1;
+    ArchiveLayout layout{.format = format,
+                         .entries = {{.name = "a.txt", .data = "first part"}, {.name = "b.txt", .data = "second"}},
+                         .volumeSize = 10};
+    Lines volumes = rartest::writeArchive(dir / "a.rar", layout);
+    ASSERT_GE(volumes.size(), 2u);
+    if (part.bytes)
+        rartest::writeFile(volumes[1], part.bytes);
+    else
+        fs::remove(volumes[1]);
+    rar.ArchiveName = volumes[0];
+    rar.TargetDir = dir / "out";
+
+    EXPECT_FALSE(rar.Extract());
+
+    Lines expected = {"OnExtracting(a.txt)", "OnExtract(a.txt,1)"};
+    if (!part.bytes) expected.push_back("OnVolumeChange(" + volumes[1] + ",0)");
+    expected.push_back("OnError(" + std::to_string(part.code) + ")");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(listTree(dir / "out"), Lines{"a.txt"});
+
+    log.clear();
+    EXPECT_FALSE(rar.Test());
+    EXPECT_EQ(log.back(), "OnError(" + std::to_string(part.code) + ")");
+}
+
+const BrokenPart brokenParts[] = {
+    {"NotAnArchive", "this is not a RAR volume\nthis is not a RAR volume\n", ERAR_BAD_ARCHIVE},
+    {"Empty", "", ERAR_BAD_ARCHIVE},
+    {"LaterFormat", "Rar!\x1a\x07\x02 a format after 5.0", ERAR_UNKNOWN_FORMAT},
+    {"MissingAndGivenUp", nullptr, ERAR_EOPEN},
+};
+
+INSTANTIATE_TEST_SUITE_P(Parts, BrokenNextVolume,
+                         testing::Combine(testing::Values(Format::Rar4, Format::Rar5), testing::ValuesIn(brokenParts)),
+                         [](const auto& info) {
+                             return std::string(rartest::formatName(std::get<0>(info.param))) +
+                                    std::get<1>(info.param).title;
+                         });
+
+// A target that cannot take the install: one error, and the run ends there.
+struct DeadTarget {
+    const char* title;
+    rartest::UnwritableDir::Fault fault;
+    int code;
+};
+
+void PrintTo(const DeadTarget& t, std::ostream* os) { *os << t.title; }
+
+class TargetFault : public ComponentTest<DeadTarget> {};
+
+TEST_P(TargetFault, EndsTheRunAfterOneError) {
+    rar.OnProcessData = nullptr;
+    ArchiveLayout layout;
+    for (int i = 0; i < 20; ++i) layout.entries.push_back({.name = "f" + std::to_string(i), .data = std::string(9000, 'x')});
+    rar.ArchiveName = rartest::writeArchive(dir / "t.rar", layout).front();
+    rar.TargetDir = dir / "out";
+    fs::create_directory(rar.TargetDir);
+    rartest::UnwritableDir target(rar.TargetDir, GetParam().fault);
+    if (!target.ready()) GTEST_SKIP() << target.why();
+
+    EXPECT_FALSE(rar.Extract());
+
+    EXPECT_EQ(log, (Lines{"OnExtracting(f0)", "OnExtract(f0,0)", "OnError(" + std::to_string(GetParam().code) + ")"}));
+}
+
+const DeadTarget deadTargets[] = {
+    {"ReadOnly", rartest::UnwritableDir::Fault::ReadOnly, ERAR_ECREATE},
+    {"NoRoomForAName", rartest::UnwritableDir::Fault::NoInodes, ERAR_ECREATE},
+    {"NoSpaceForData", rartest::UnwritableDir::Fault::NoSpace, ERAR_EWRITE},
+    {"NotAFolder", rartest::UnwritableDir::Fault::NotAFolder, ERAR_ECREATE},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, TargetFault, testing::ValuesIn(deadTargets),
+                         [](const auto& info) { return std::string(info.param.title); });
 
 INSTANTIATE_TEST_SUITE_P(Formats, RealArchive, testing::Values(Format::Rar4, Format::Rar5),
                          [](const auto& info) { return std::string(rartest::formatName(info.param)); });

@@ -24,6 +24,8 @@ struct RunCase {
     std::string archiveName = "a.rar";
     std::vector<std::string> selection = {};
     std::vector<std::string> passwords = {};  // the password handler's answers, in turn
+    // OnWrongPassword's answers in turn, "" being Cancel; none: no handler.
+    std::vector<std::string> again = {};
 };
 
 constexpr unsigned kLater = RAR_ARCHIVE_VOLUME;
@@ -48,8 +50,24 @@ const RunCase cases[] = {
      {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
       "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "OnError(12)", "Close"},
      false},
-    {"ExtractOtherHeaderCodeEndsQuietly", Run::Extract, {.headers = {{.code = 18}}},
-     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "Close"}, true},
+    {"ExtractReadErrorOfAHeaderIsReported", Run::Extract, {.headers = {{.code = 18}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnError(18)", "Close"}, false},
+    // A next volume that is no RAR file, of an unknown format, or missing and given up: the rest
+    // of the archive is lost, and the run says so.
+    {"ExtractNextVolumeNotAnArchive", Run::Extract, {.headers = {{.name = "a"}, {.code = 13}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "OnError(13)", "Close"},
+     false},
+    {"ExtractNextVolumeOfAnUnknownFormat", Run::Extract, {.headers = {{.name = "a"}, {.code = 14}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "OnError(14)", "Close"},
+     false},
+    {"ExtractNextVolumeGivenUp", Run::Extract,
+     {.headers = {{.name = "a"}, {.code = 15, .callbacks = {fake::VolumeCall("a.part2.rar", RAR_VOL_ASK)}}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "OnVolumeChange(a.part2.rar,0)",
+      "vol(a.part2.rar,0)=1", "OnError(15)", "Close"},
+     false},
     {"ExtractSelectsCaseBlind", Run::Extract, {.headers = {{.name = "a.txt"}, {.name = "b.txt"}}},
      {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "ProcessFile(0,/dst,null)",
       "ReadHeader", "OnExtracting(b.txt)", "ProcessFile(2,/dst,null)", "OnExtract(b.txt,1)", "ReadHeader", "Close"},
@@ -72,6 +90,23 @@ const RunCase cases[] = {
       "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(16)", "ReadHeader", "OnExtracting(b)",
       "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
      false},
+    {"ExtractCreateErrorOfTheTargetEnds", Run::Extract,
+     {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 16, .scope = RAR_SCOPE_TARGET}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(16)", "Close"},
+     false},
+    {"ExtractUnknownPackingGoesOn", Run::Extract,
+     {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 14}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(14)", "ReadHeader", "OnExtracting(b)",
+      "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
+     false},
+    // The library's scope decides, not the code.
+    {"ExtractBadDataOfTheArchiveEnds", Run::Extract,
+     {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 12, .scope = RAR_SCOPE_ARCHIVE}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(12)", "Close"},
+     false},
     {"ExtractWriteErrorEnds", Run::Extract, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 19}}},
      {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
       "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(19)", "Close"},
@@ -82,6 +117,31 @@ const RunCase cases[] = {
       "OnReqPassword(a,)", "SetPassword(pw)", "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(22)",
       "ReadHeader", "OnExtracting(b)", "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
      false, "a.rar", {}, {"pw"}},
+    {"ExtractRefusedPasswordAskedAgainOnceAndKept", Run::Extract,
+     {.headers = {{.name = "a", .flags = RHDF_ENCRYPTED, .check = 22},
+                  {.name = "b", .flags = RHDF_ENCRYPTED, .check = 22}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "OnReqPassword(a,)", "SetPassword(pw)", "CheckPassword", "OnWrongPassword(a,pw)", "SetPassword(typed)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "OnExtracting(b)", "OnReqPassword(b,typed)",
+      "SetPassword(typed)", "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
+     true, "a.rar", {}, {"pw"}, {"typed"}},
+    {"ExtractRefusedPasswordCancelled", Run::Extract,
+     {.headers = {{.name = "a", .flags = RHDF_ENCRYPTED, .check = 22},
+                  {.name = "b", .flags = RHDF_ENCRYPTED, .check = 22}},
+      .processes = {{.code = 22}, {.code = 22}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "OnReqPassword(a,)", "SetPassword(pw)", "CheckPassword", "OnWrongPassword(a,pw)",
+      "ProcessFile(2,/dst,null)", "OnExtract(a,0)", "OnError(22)", "ReadHeader", "OnExtracting(b)",
+      "OnReqPassword(b,pw)", "SetPassword(pw)", "ProcessFile(2,/dst,null)", "OnExtract(b,0)", "OnError(22)",
+      "ReadHeader", "Close"},
+     false, "a.rar", {}, {"pw"}, {""}},
+    {"ExtractAcceptedPasswordAsksNothingMore", Run::Extract,
+     {.headers = {{.name = "a", .flags = RHDF_ENCRYPTED}, {.name = "b", .flags = RHDF_ENCRYPTED}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader", "OnExtracting(a)",
+      "OnReqPassword(a,)", "SetPassword(pw)", "CheckPassword", "ProcessFile(2,/dst,null)", "OnExtract(a,1)",
+      "ReadHeader", "OnExtracting(b)", "OnReqPassword(b,pw)", "SetPassword(pw)", "CheckPassword",
+      "ProcessFile(2,/dst,null)", "OnExtract(b,1)", "ReadHeader", "Close"},
+     true, "a.rar", {}, {"pw"}, {"unused"}},
     {"ExtractFirstVolumeIsUnchanged", Run::Extract, {.comment = "c", .flags = kFirst, .headers = {{.name = "a"}}},
      {"Open(a.rar,1)", "OnComment(2,c)", "SetChangeVolProc", "SetProcessDataProc", "ReadHeader",
       "OnExtracting(a)", "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "Close"},
@@ -115,6 +175,12 @@ const RunCase cases[] = {
      {"Open(a.rar,1)", "OnReqPassword(a.rar,)", "SetPassword(bad)", "SetChangeVolProc", "OpenFirstVolume", "Close",
       "OnError(22)"},
      false, "a.rar", {}, {"bad"}},
+    {"ExtractEncryptedHeadersRefusedAskedAgain", Run::Extract,
+     {.flags = kHidden, .firstVolume = {.flags = kHidden}, .check = 22, .headers = {{.name = "a"}}},
+     {"Open(a.rar,1)", "OnReqPassword(a.rar,)", "SetPassword(bad)", "CheckPassword", "OnWrongPassword(a.rar,bad)",
+      "SetPassword(typed)", "SetChangeVolProc", "OpenFirstVolume", "SetProcessDataProc", "ReadHeader",
+      "OnExtracting(a)", "ProcessFile(2,/dst,null)", "OnExtract(a,1)", "ReadHeader", "Close"},
+     true, "a.rar", {}, {"bad"}, {"typed"}},
     {"ExtractEncryptedHeadersWithoutAnAnswer", Run::Extract,
      {.flags = kHidden, .firstVolume = {.code = 12}, .headers = {{.name = "a"}}},
      {"Open(a.rar,1)", "OnReqPassword(a.rar,)", "SetChangeVolProc", "OpenFirstVolume", "Close", "OnError(12)"},
@@ -134,6 +200,10 @@ const RunCase cases[] = {
       "OnTested(a,0)", "OnError(12)", "ReadHeader", "OnTesting(b)", "ProcessFile(1,null,null)", "OnTested(b,1)",
       "ReadHeader", "Close"},
      false},
+    {"TestBrokenNextVolume", Run::Test, {.headers = {{.name = "a"}, {.code = 13}}},
+     {"Open(a.rar,1)", "SetChangeVolProc", "ReadHeader", "OnTesting(a)", "ProcessFile(1,null,null)",
+      "OnTested(a,1)", "ReadHeader", "OnError(13)", "Close"},
+     false},
     {"TestReadErrorEnds", Run::Test, {.headers = {{.name = "a"}, {.name = "b"}}, .processes = {{.code = 18}}},
      {"Open(a.rar,1)", "SetChangeVolProc", "ReadHeader", "OnTesting(a)", "ProcessFile(1,null,null)",
       "OnTested(a,0)", "OnError(18)", "Close"},
@@ -149,7 +219,7 @@ const RunCase cases[] = {
      true, "a.part2.rar"},
 
     {"ListEmptyName", Run::List, {}, {"OnError(13)"}, true, ""},
-    {"ListOpenFails", Run::List, {.openResult = 15}, {"Open(a.rar,0)", "OnError(15)", "Close"}},
+    {"ListOpenFails", Run::List, {.openResult = 15}, {"Open(a.rar,0)", "Close", "OnError(15)"}},
     {"ListCommentsOfArchiveAndEntry", Run::List,
      {.comment = "archive", .headers = {{.name = "a"}, {.name = "b", .comment = "note"}, {.name = "c"}}},
      {"Open(a.rar,0)", "OnComment(8,archive)", "SetChangeVolProc", "ReadHeader", "OnListFile(a)",
@@ -164,15 +234,16 @@ const RunCase cases[] = {
       "Close"}},
     {"ListBrokenHeader", Run::List, {.headers = {{.code = 12}}},
      {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "OnError(12)", "Close"}},
-    {"ListOtherHeaderCode", Run::List, {.headers = {{.code = 20}}},
-     {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "Close"}},
+    {"ListBrokenNextVolume", Run::List, {.headers = {{.name = "a"}, {.code = 13}}},
+     {"Open(a.rar,0)", "SetChangeVolProc", "ReadHeader", "OnListFile(a)", "ProcessFile(0,null,null)", "ReadHeader",
+      "OnError(13)", "Close"}},
     {"ListEncryptedHeadersOfALaterVolume", Run::List,
      {.flags = kHidden, .firstVolume = {.flags = kHidden | kFirst}, .headers = {{.name = "a"}}},
      {"Open(a.part2.rar,0)", "OnReqPassword(a.part2.rar,)", "SetPassword(pw)", "SetChangeVolProc",
       "OpenFirstVolume", "ReadHeader", "OnListFile(a)", "ProcessFile(0,null,null)", "ReadHeader", "Close"},
      true, "a.part2.rar", {}, {"pw"}},
     {"ListFirstVolumeGivenUp", Run::List, {.flags = kLater, .firstVolume = {.code = 15}},
-     {"Open(a.part2.rar,0)", "SetChangeVolProc", "OpenFirstVolume", "OnError(15)", "Close"}, true, "a.part2.rar"},
+     {"Open(a.part2.rar,0)", "SetChangeVolProc", "OpenFirstVolume", "Close", "OnError(15)"}, true, "a.part2.rar"},
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.title; }
@@ -186,6 +257,7 @@ TEST_P(RunTable, CallsAndEventsInOrder) {
     TRAR& rar = form.Make<TRAR>();
     EventRecorder recorder(rar, fake::Log());
     recorder.passwords.assign(c.passwords.begin(), c.passwords.end());
+    if (!c.again.empty()) recorder.AnswerWrongPassword({c.again.begin(), c.again.end()});
     rar.ArchiveName = c.archiveName;
     rar.TargetDir = "/dst";
     vcl::TStringList selection;

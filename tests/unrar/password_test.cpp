@@ -166,4 +166,69 @@ TEST_F(PasswordTest, LaterVolumeWithEncryptedHeadersMovesToTheFirstWithThePasswo
     EXPECT_EQ(readFile(out / "long.txt"), std::string(25, 'x'));
 }
 
+// The password is checked before the entry is read, so a refused one can be replaced and the
+// same entry extracted.
+TEST_F(PasswordTest, CheckBeforeAnEntryLetsARefusedPasswordBeReplaced) {
+    ArchiveLayout layout;
+    layout.format = Format::Rar5;
+    layout.entries = {{.name = "plain.txt", .data = "open"}, {.name = "secret.txt", .data = "forty-two", .password = "right"}};
+    std::string arc = writeArchive(dir / "t.rar", layout).front();
+    HANDLE h = openArchive(arc, RAR_OM_EXTRACT);
+    ASSERT_NE(h, nullptr);
+    TempDir out;
+    std::string dest = out.path();
+    RARHeaderData header{};
+
+    ASSERT_EQ(RARReadHeader(h, &header), 0);
+    EXPECT_EQ(RARCheckPassword(h), 0) << "nothing encrypted";
+    EXPECT_EQ(RARProcessFile(h, RAR_EXTRACT, dest.data(), nullptr), 0);
+
+    ASSERT_EQ(RARReadHeader(h, &header), 0);
+    EXPECT_EQ(RARCheckPassword(h), ERAR_WRONG_PASSWORD) << "none set";
+    RARSetPassword(h, const_cast<char*>("wrong"));
+    EXPECT_EQ(RARCheckPassword(h), ERAR_WRONG_PASSWORD);
+    EXPECT_STREQ(RARLastMessage(h), "wrong password");
+    RARSetPassword(h, const_cast<char*>("right"));
+    EXPECT_EQ(RARCheckPassword(h), 0);
+    EXPECT_EQ(RARProcessFile(h, RAR_EXTRACT, dest.data(), nullptr), 0);
+    EXPECT_EQ(RARReadHeader(h, &header), ERAR_END_ARCHIVE);
+    RARCloseArchive(h);
+    EXPECT_EQ(readFile(out / "secret.txt"), "forty-two");
+}
+
+TEST_F(PasswordTest, CheckOfEncryptedHeadersBeforeTheFirstVolumeIsRead) {
+    std::string arc = writeArchive(dir / "t.rar", {.format = Format::Rar5,
+                                                   .entries = {{.name = "a.txt", .data = "alpha"}},
+                                                   .headerPassword = "right"})
+                          .front();
+    HANDLE h = openArchive(arc, RAR_OM_EXTRACT);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(RARCheckPassword(h), ERAR_WRONG_PASSWORD);
+    RARSetPassword(h, const_cast<char*>("wrong"));
+    EXPECT_EQ(RARCheckPassword(h), ERAR_WRONG_PASSWORD);
+    RARSetPassword(h, const_cast<char*>("right"));
+    EXPECT_EQ(RARCheckPassword(h), 0);
+    RAROpenArchiveData first{};
+    EXPECT_EQ(RAROpenFirstVolume(h, &first), 0);
+    RARHeaderData header{};
+    EXPECT_EQ(RARReadHeader(h, &header), 0);
+    EXPECT_STREQ(header.FileName, "a.txt");
+    RARCloseArchive(h);
+}
+
+// RAR 1.5-4 keep no check value: any password passes the check, and only no password fails it.
+TEST_F(PasswordTest, CheckCannotTellAWrongPasswordOfRar4) {
+    ArchiveLayout layout;
+    layout.entries = {{.name = "a.txt", .data = "0123456789abcdef", .encrypted = true}};
+    std::string arc = writeArchive(dir / "t.rar", layout).front();
+    HANDLE h = openArchive(arc, RAR_OM_EXTRACT);
+    ASSERT_NE(h, nullptr);
+    RARHeaderData header{};
+    ASSERT_EQ(RARReadHeader(h, &header), 0);
+    EXPECT_EQ(RARCheckPassword(h), ERAR_WRONG_PASSWORD);
+    RARSetPassword(h, const_cast<char*>("anything"));
+    EXPECT_EQ(RARCheckPassword(h), 0);
+    RARCloseArchive(h);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Multi-volume archives: both namings, split entries read as one, the change-volume callback.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -234,6 +236,90 @@ TEST_P(VolumeTest, VolumeNamesOutsideAsciiAreFoundWhateverTheirCase) {
     int moved = -1;
     EXPECT_EQ(extract(vols[3], &end, true, &moved), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(moved, ERAR_SUCCESS);
+}
+
+namespace {
+
+// Moves the current directory while an entry is written, as a program's own directory list does.
+std::string wanderTo;
+int wanderWhileWriting(unsigned char*, int) {
+    if (!wanderTo.empty() && chdir(wanderTo.c_str()) != 0) return -1;
+    return 1;
+}
+
+std::vector<std::pair<std::string, int>> namesHanded;
+int recordNameHanded(char* name, int mode) {
+    namesHanded.emplace_back(name, mode);
+    if (mode != RAR_VOL_ASK) return 1;
+    if (--asksBeforeRestore == 0) std::rename(hiddenAs.c_str(), hiddenFrom.c_str());
+    // A volume put back and still not found is looked for in the wrong folder: give up.
+    return asksBeforeRestore < 0 ? -1 : 1;
+}
+
+// Gives the current directory back at the end of a test that moves it.
+class CurrentDirectory {
+public:
+    CurrentDirectory() : saved_(std::filesystem::current_path()) {}
+    ~CurrentDirectory() {
+        std::error_code ec;
+        std::filesystem::current_path(saved_, ec);
+    }
+
+private:
+    std::filesystem::path saved_;
+};
+
+}  // namespace
+
+// A set opened by a relative name stays in its folder: the later volumes, the move to the first
+// one and every name handed to the callback, whatever the current directory becomes.
+TEST_P(VolumeTest, SetStaysInItsFolderWhenTheCurrentDirectoryMoves) {
+    std::vector<std::string> vols = writeSet();
+    ASSERT_EQ(vols.size(), 4u);
+    TempDir elsewhere;
+    const std::string out = dir / "out";
+    std::filesystem::create_directories(out);
+    for (bool fromLater : {false, true}) {
+        SCOPED_TRACE(fromLater ? "opened at a later volume" : "opened at the first volume");
+        CurrentDirectory back;
+        std::filesystem::current_path(dir.path());
+        hideUntilAsked(vols[3], 1);
+        namesHanded.clear();
+        wanderTo.clear();
+        std::string name = fileName(vols[fromLater ? 1 : 0]);
+        RAROpenArchiveData open{};
+        open.ArcName = name.data();
+        open.OpenMode = RAR_OM_EXTRACT;
+        HANDLE h = RAROpenArchive(&open);
+        ASSERT_NE(h, nullptr);
+        RARSetChangeVolProc(h, recordNameHanded);
+        RARSetProcessDataProc(h, wanderWhileWriting);
+        std::filesystem::current_path(elsewhere.path());
+        if (fromLater) {
+            EXPECT_EQ(RAROpenFirstVolume(h, &open), ERAR_SUCCESS);
+        }
+        wanderTo = elsewhere.path();
+        RARHeaderData header{};
+        std::vector<int> codes;
+        std::string dest = out;
+        int end;
+        std::filesystem::current_path(dir.path());  // the first entry's data moves away again
+        while ((end = RARReadHeader(h, &header)) == ERAR_SUCCESS)
+            codes.push_back(RARProcessFile(h, RAR_EXTRACT, dest.data(), nullptr));
+        RARCloseArchive(h);
+
+        EXPECT_EQ(codes, (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(end, ERAR_END_ARCHIVE);
+        EXPECT_EQ(readFile(out + "/first"), std::string(2500, 'a'));
+        EXPECT_EQ(readFile(out + "/third"), "c");
+        EXPECT_EQ(std::filesystem::current_path(), elsewhere.path());
+        // The folder as the current directory named it when the set was opened.
+        auto inFolder = [&](const std::string& v) { return (std::filesystem::canonical(dir.path()) / fileName(v)).string(); };
+        EXPECT_EQ(namesHanded, (std::vector<std::pair<std::string, int>>{{inFolder(vols[1]), RAR_VOL_NOTIFY},
+                                                                         {inFolder(vols[2]), RAR_VOL_NOTIFY},
+                                                                         {inFolder(vols[3]), RAR_VOL_ASK},
+                                                                         {inFolder(vols[3]), RAR_VOL_NOTIFY}}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Namings, VolumeTest,

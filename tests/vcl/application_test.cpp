@@ -10,6 +10,7 @@
 #include "dispatch.h"
 #include "errorbox.h"
 #include "exceptions.h"
+#include "io_error_codes.h"
 #include "recording_presenter.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(AppTest, ExceptionInAHandlerReachesTheErrorBoxAndTheLoopGoesOn) {
     std::vector<std::string> ran;
     Post([&] {
         ran.push_back("first");
-        throw vcl::EInOutError(2);
+        throw vcl::EInOutError(vcl::kFileNotFound);
         ran.push_back("after the raise");
     });
     Post([&] {

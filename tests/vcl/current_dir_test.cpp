@@ -6,6 +6,7 @@
 
 #include "drives.h"
 #include "exceptions.h"
+#include "io_error_codes.h"
 #include "temp_dir.h"
 
 namespace {
@@ -48,19 +49,19 @@ TEST_F(Drives, BareDriveGoesToItsRememberedDirectory) {
     EXPECT_EQ(vcl::GetCurrentDir(), "/");
 }
 
-TEST_F(Drives, DriveThatCannotBeEnteredGivesIoError21) {
+TEST_F(Drives, DriveThatCannotBeEnteredIsNotReady) {
     try {
         vcl::ChDir("e:");
         FAIL() << "nothing raised";
     } catch (const vcl::EInOutError& e) {
-        EXPECT_EQ(e.ErrorCode, 21);
+        EXPECT_EQ(e.ErrorCode, vcl::kDriveNotReady);
         EXPECT_EQ(e.Message, "I/O error 21");
     }
     EXPECT_EQ(vcl::GetCurrentDir(), dir / "work");
     EXPECT_FALSE(vcl::SetCurrentDir("e:"));
-    EXPECT_EQ(IoCodeOf("q:"), 15);
-    EXPECT_EQ(IoCodeOf(dir / "gone"), 2);
-    EXPECT_EQ(IoCodeOf(dir / "work/Mixed/x/y"), 2);
+    EXPECT_EQ(IoCodeOf("q:"), vcl::kInvalidDrive);
+    EXPECT_EQ(IoCodeOf(dir / "gone"), vcl::kFileNotFound);
+    EXPECT_EQ(IoCodeOf(dir / "work/Mixed/x/y"), vcl::kFileNotFound);
     EXPECT_EQ(vcl::GetCurrentDir(), dir / "work");
 }
 

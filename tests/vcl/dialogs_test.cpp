@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "recording_presenter.h"
@@ -42,6 +43,26 @@ TEST(MessageDlg, OkCancelAnswersTheButtonTaken) {
     EXPECT_EQ(boxes.Requests[0].Buttons, unsigned{vcl::mbOK | vcl::mbCancel});
     EXPECT_EQ(boxes.Requests[0].DefaultButton, vcl::mbOK);
     EXPECT_EQ(boxes.Requests[0].CancelButton, vcl::mbCancel);
+}
+
+TEST(PasswordQuery, OkGivesWhatWasTypedCancelKeepsTheValue) {
+    vcltest::RecordingPresenter boxes;
+    boxes.Answers = {vcl::mrOk, vcl::mrCancel};
+    boxes.Passwords = {"s3cret", "unused"};
+    std::string value = "before";
+    EXPECT_TRUE(vcl::PasswordQuery("Password", "Enter password for a.txt", value));
+    EXPECT_EQ(value, "s3cret");
+    EXPECT_FALSE(vcl::PasswordQuery("Password", "Enter password for b.txt", value));
+    EXPECT_EQ(value, "s3cret");
+    ASSERT_EQ(boxes.Requests.size(), 2u);
+    const auto& r = boxes.Requests[0];
+    EXPECT_EQ(r.Caption, "Password");
+    EXPECT_EQ(r.Text, "Enter password for a.txt");
+    EXPECT_EQ(r.Icon, vcl::TDialogIcon::None);
+    EXPECT_NE(r.PasswordEntry, nullptr);
+    EXPECT_EQ(r.Buttons, unsigned{vcl::mbOK | vcl::mbCancel});
+    EXPECT_EQ(r.DefaultButton, vcl::mbOK);
+    EXPECT_EQ(r.CancelButton, vcl::mbCancel);
 }
 
 TEST(MessageBeep, GoesThroughTheHook) {

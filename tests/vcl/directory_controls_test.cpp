@@ -3,6 +3,7 @@
 #include "drive_combo_box.h"
 #include "drives.h"
 #include "exceptions.h"
+#include "io_error_codes.h"
 #include "process_dir.h"
 
 #include <QDir>
@@ -92,7 +93,7 @@ TEST_F(DirectoryControls, AnItemThatCannotBeEnteredRaisesAndTheListStays) {
         list.OpenItem(IndexOf(list, "Gamma"));
         ADD_FAILURE() << "no error";
     } catch (const EInOutError& e) {
-        EXPECT_EQ(e.ErrorCode, 2);
+        EXPECT_EQ(e.ErrorCode, kFileNotFound);
     }
     EXPECT_EQ(list.Directory(), C("work"));
     EXPECT_EQ(Items(list), before);
@@ -141,7 +142,7 @@ TEST_F(DirectoryControls, ADriveThatIsNotReadyRaisesOnceAndTheListKeepsItsDirect
         drives.SetDrive('E');
         ADD_FAILURE() << "no error";
     } catch (const EInOutError& e) {
-        EXPECT_EQ(e.ErrorCode, 21);
+        EXPECT_EQ(e.ErrorCode, kDriveNotReady);
         EXPECT_EQ(e.Message, "I/O error 21");
     }
     EXPECT_EQ(drives.Drive(), 'E');

@@ -4,24 +4,29 @@
 
 #include <cerrno>
 
+#include "io_error_codes.h"
+
 namespace {
 
-TEST(InOutError, TextOfEachCode) {
+// The named codes keep the numbers of the toolkit's system: programs and users know them so.
+TEST(InOutError, NumberAndTextOfEachCode) {
     const struct {
-        int code;
+        int code, number;
         const char* text;
-    } cases[] = {{2, "File not found"},
-                 {3, "Invalid filename"},
-                 {4, "Too many open files"},
-                 {5, "File access denied"},
-                 {100, "Read beyond end of file"},
-                 {101, "Disk full"},
-                 {106, "Invalid numeric input"},
-                 {21, "I/O error 21"},
-                 {0, "I/O error 0"},
-                 {1, "I/O error 1"},
-                 {102, "I/O error 102"}};
+    } cases[] = {{vcl::kFileNotFound, 2, "File not found"},
+                 {vcl::kInvalidFileName, 3, "Invalid filename"},
+                 {vcl::kTooManyOpenFiles, 4, "Too many open files"},
+                 {vcl::kFileAccessDenied, 5, "File access denied"},
+                 {vcl::kInvalidDrive, 15, "I/O error 15"},
+                 {vcl::kDriveNotReady, 21, "I/O error 21"},
+                 {vcl::kReadBeyondEndOfFile, 100, "Read beyond end of file"},
+                 {vcl::kDiskFull, 101, "Disk full"},
+                 {vcl::kInvalidNumericInput, 106, "Invalid numeric input"},
+                 {0, 0, "I/O error 0"},
+                 {1, 1, "I/O error 1"},
+                 {102, 102, "I/O error 102"}};
     for (const auto& c : cases) {
+        EXPECT_EQ(c.code, c.number) << c.text;
         const vcl::EInOutError e(c.code);
         EXPECT_EQ(e.Message, c.text) << c.code;
         EXPECT_STREQ(e.what(), c.text);
@@ -32,9 +37,21 @@ TEST(InOutError, TextOfEachCode) {
 TEST(InOutError, CodeOfEachErrno) {
     const struct {
         int err, code;
-    } cases[] = {{ENOENT, 2}, {ENOTDIR, 3},    {ENAMETOOLONG, 3}, {EINVAL, 3},      {EMFILE, 4},
-                 {ENFILE, 4}, {EACCES, 5},     {EPERM, 5},        {EROFS, 5},       {ENOSPC, 101},
-                 {ENXIO, 21}, {ENOMEDIUM, 21}, {EIO, 21},         {EEXIST, EEXIST}, {EBUSY, EBUSY}};
+    } cases[] = {{ENOENT, vcl::kFileNotFound},
+                 {ENOTDIR, vcl::kInvalidFileName},
+                 {ENAMETOOLONG, vcl::kInvalidFileName},
+                 {EINVAL, vcl::kInvalidFileName},
+                 {EMFILE, vcl::kTooManyOpenFiles},
+                 {ENFILE, vcl::kTooManyOpenFiles},
+                 {EACCES, vcl::kFileAccessDenied},
+                 {EPERM, vcl::kFileAccessDenied},
+                 {EROFS, vcl::kFileAccessDenied},
+                 {ENOSPC, vcl::kDiskFull},
+                 {ENXIO, vcl::kDriveNotReady},
+                 {ENOMEDIUM, vcl::kDriveNotReady},
+                 {EIO, vcl::kDriveNotReady},
+                 {EEXIST, EEXIST},
+                 {EBUSY, EBUSY}};
     for (const auto& c : cases) EXPECT_EQ(vcl::InOutCodeFromErrno(c.err), c.code) << c.err;
 }
 
@@ -43,7 +60,7 @@ TEST(InOutError, RaisedFromErrnoIsAnException) {
         vcl::RaiseInOutError(EACCES);
     } catch (const vcl::Exception& e) {
         EXPECT_EQ(e.Message, "File access denied");
-        EXPECT_EQ(dynamic_cast<const vcl::EInOutError&>(e).ErrorCode, 5);
+        EXPECT_EQ(dynamic_cast<const vcl::EInOutError&>(e).ErrorCode, vcl::kFileAccessDenied);
         return;
     }
     FAIL() << "nothing raised";

@@ -5,6 +5,8 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <string>
 
@@ -63,5 +65,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "dolor in reprehenderit in voluptate velit esse cillum dolore eu fugiat nulla pariatur.",
                  0}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+// A password request: a masked edit box that has the keyboard; Enter takes OK with what was
+// typed, Cancel leaves the answer untouched.
+TEST(MessageDialogPassword, TypedTextGoesBackOnlyWithOk) {
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::string typed = "untouched";
+        DialogRequest request;
+        request.Caption = "Password";
+        request.Text = "Enter password for a.txt";
+        request.Buttons = mbOK | mbCancel;
+        request.DefaultButton = mbOK;
+        request.CancelButton = mbCancel;
+        request.PasswordEntry = &typed;
+        MessageDialog box(request, kScreen);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QLineEdit* entry = box.Entry();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(entry->text().isEmpty());
+        EXPECT_EQ(box.focusWidget(), entry);
+        QTest::keyClicks(entry, "s3cret");
+        if (ok) {
+            QTest::keyClick(entry, Qt::Key_Return);
+        } else {
+            for (QPushButton* b : box.findChildren<QPushButton*>())
+                if (b->text() == "Cancel") b->click();
+        }
+        EXPECT_EQ(box.Answer(), ok ? int{mrOk} : int{mrCancel});
+        EXPECT_EQ(typed, ok ? "s3cret" : "untouched");
+    }
+}
+
+TEST(MessageDialogPassword, PlainMessageHasNoEntry) {
+    DialogRequest request;
+    request.Text = "Comment present";
+    MessageDialog box(request, kScreen);
+    EXPECT_EQ(box.Entry(), nullptr);
+}
 
 }  // namespace

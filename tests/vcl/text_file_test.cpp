@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "exceptions.h"
+#include "io_error_codes.h"
 #include "temp_dir.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(ReadFirstLine, MissingFileRaisesFileNotFound) {
         vcl::ReadFirstLine(dir / "file_id.diz");
         FAIL() << "nothing raised";
     } catch (const vcl::EInOutError& e) {
-        EXPECT_EQ(e.ErrorCode, 2);
+        EXPECT_EQ(e.ErrorCode, vcl::kFileNotFound);
         EXPECT_EQ(e.Message, "File not found");
     }
     EXPECT_FALSE(vcl::FileExists(dir / "file_id.diz"));

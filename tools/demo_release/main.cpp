@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: demo_release RELEASE_DIR [EXPECTED_DIR]\n"
+    "Writes a demo release into RELEASE_DIR: the volumes zandri.rar, zandri.r00 ..., file_id.diz and\n"
+    "zandri.nfo; with EXPECTED_DIR also the archive's files as plain files there.\n";
 
 // Small volumes, so that one installation crosses volumes and even splits files between them.
 constexpr std::size_t kVolumeSize = 16 * 1024;
@@ -44,8 +50,12 @@ void writeExpectedTree(const fs::path& dir, const std::vector<rartest::EntryLayo
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2 || argc > 3) {
-        std::fputs("usage: demo_release RELEASE_DIR [EXPECTED_DIR]\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     try {

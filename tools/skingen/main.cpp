@@ -11,9 +11,14 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: skingen OUTPUT-FOLDER\n"
+    "Draws the installer's skin (background, button strips, folder pictures, icon) into OUTPUT-FOLDER.\n";
 
 void Write(const QImage& image, const QDir& dir, const QString& name, const char* format) {
     QImageWriter writer(dir.filePath(name), format);
@@ -37,13 +42,17 @@ struct Strip {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     // Only pictures are drawn; no window is ever shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: skingen OUTPUT-FOLDER\n");
-        return 2;
-    }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     try {
         if (!dir.mkpath(QStringLiteral(".")))

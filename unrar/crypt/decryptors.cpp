@@ -125,6 +125,12 @@ private:
 
 }  // namespace
 
+Status checkPassword(const CryptParams& params, std::string_view password, crypt::KeyCache& keys) {
+    if (params.method != CryptMethod::Rar50 || !params.hasCheck) return {};
+    Status error;
+    return rar50Keys(params, password, keys, error) ? Status() : error;
+}
+
 std::unique_ptr<EntryDecryptor> makeEntryDecryptor(const CryptParams& params, std::string_view password,
                                                    crypt::KeyCache& keys, Status& error) {
     error = Status(Fault::BadData, "unknown cipher");

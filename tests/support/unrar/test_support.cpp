@@ -89,6 +89,7 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
         if (rc != ERAR_SUCCESS) {
             r.endCode = rc;
             r.endMessage = RARLastMessage(h);
+            r.endScope = RARLastFailureScope(h);
             break;
         }
         EntryResult e;
@@ -98,12 +99,13 @@ RunResult runArchive(const std::string& archive, int operation, const std::strin
         e.unpackVersion = header.UnpVer;
         e.code = RARProcessFile(h, operation, dest.empty() ? nullptr : destCopy.data(), nullptr);
         e.message = RARLastMessage(h);
+        e.scope = RARLastFailureScope(h);
         r.entries.push_back(e);
         // A run ends after any failure that concerns more than its entry.
-        if (e.code != 0 && e.code != ERAR_BAD_DATA && e.code != ERAR_ECREATE && e.code != ERAR_UNKNOWN_FORMAT &&
-            e.code != ERAR_WRONG_PASSWORD) {
+        if (e.code != 0 && e.scope != RAR_SCOPE_ENTRY) {
             r.endCode = e.code;
             r.endMessage = e.message;
+            r.endScope = e.scope;
             break;
         }
     }

@@ -32,6 +32,7 @@ struct EntryResult {
     unsigned unpackVersion = 0;
     int code = 0;  // of RARProcessFile
     std::string message;  // RARLastMessage after it
+    int scope = 0;        // RARLastFailureScope after it
 };
 
 struct RunResult {
@@ -42,13 +43,15 @@ struct RunResult {
     std::vector<EntryResult> entries;
     int endCode = 0;  // what ended the header loop
     std::string endMessage;  // RARLastMessage then
+    int endScope = 0;        // RARLastFailureScope then
 };
 
 // RAROpenArchive on the archive in the mode (RAR_OM_...); null when it fails.
 HANDLE openArchive(const std::string& archive, unsigned mode);
 
 // Opens the archive, sets the password if one is given, then reads every header and processes it
-// with `operation` (RAR_SKIP lists), handing the unpacked data to onData when one is given.
+// with `operation` (RAR_SKIP lists), handing the unpacked data to onData when one is given; a
+// failure that reaches beyond its entry (RARLastFailureScope) ends the run.
 RunResult runArchive(const std::string& archive, int operation, const std::string& dest = "",
                      const char* password = nullptr, PROCESSDATAPROC onData = nullptr);
 

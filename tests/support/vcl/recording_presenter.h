@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "dialogs.h"
@@ -15,14 +16,21 @@ public:
 
     int Present(const vcl::DialogRequest& request) override {
         Requests.push_back(request);
-        if (Answers.empty()) return vcl::ModalResultOf(request.DefaultButton);
-        const int answer = Answers.front();
-        Answers.pop_front();
+        int answer = vcl::ModalResultOf(request.DefaultButton);
+        if (!Answers.empty()) {
+            answer = Answers.front();
+            Answers.pop_front();
+        }
+        if (request.PasswordEntry && answer == vcl::mrOk && !Passwords.empty()) {
+            *request.PasswordEntry = Passwords.front();
+            Passwords.pop_front();
+        }
         return answer;
     }
 
     std::vector<vcl::DialogRequest> Requests;
     std::deque<int> Answers;  // modal results to answer with, in order; then the default button's
+    std::deque<std::string> Passwords;  // typed into the password boxes that OK closes, in order
 
 private:
     vcl::DialogPresenter* previous_;
