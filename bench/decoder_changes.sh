@@ -40,7 +40,8 @@ rarx_at() {
             done
         fi
         echo "$commit" >"$tree/.commit"
-        cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDRI_LIBS_ONLY=ON >/dev/null
+        cmake -S "$tree" -B "$tree/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDRI_LIBS_ONLY=ON \
+            -DZANDRI_RARX_STATIC=ON >/dev/null
         cmake --build "$tree/build" --target rarx >/dev/null
         cp "$tree/build/bin/rarx" "$bin"
     fi

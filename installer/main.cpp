@@ -12,6 +12,7 @@
 #include "rararc_class.h"
 #include "side_windows.h"
 #include "unit1.h"
+#include "unrar.h"
 
 int main(int argc, char** argv) {
     const StartPlace start =
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         return start.ExitCode;
     }
     NamedArchive = start.Archive;
+    // A logout, a closed terminal or Ctrl-C during an install leave no partial file behind.
+    RARRemovePartialFilesOnSignals();
     // The main window's pictures are decoded while the display is opened.
     Q_INIT_RESOURCE(installer);
     vcl::TApplication app(":/installer", "the installer");

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "decoder.h"
 
@@ -14,7 +15,20 @@ namespace unrar {
 
 class BitReader {
 public:
-    explicit BitReader(PackedInput& in) : in_(in) {}
+    // Bytes asked of the input at a time.
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+
+    explicit BitReader(PackedInput& in) : in_(&in) {}
+
+    // Starts over on another input; the buffer is kept.
+    void restart(PackedInput& in) {
+        in_ = &in;
+        pos_ = end_ = 0;
+        eof_ = false;
+        acc_ = 0;
+        count_ = 0;
+        consumed_ = delivered_ = 0;
+    }
 
     // The next n bits (0..32) without consuming them.
     std::uint32_t peek(int n) {
@@ -74,7 +88,7 @@ private:
                     count_ += 8;
                     continue;
                 }
-                end_ = in_.read(buf_.data(), buf_.size());
+                end_ = in_->read(buf_.data(), buf_.size());
                 pos_ = 0;
                 delivered_ += end_;
                 if (end_ == 0) eof_ = true;
@@ -85,8 +99,8 @@ private:
         }
     }
 
-    PackedInput& in_;
-    std::array<std::uint8_t, 1 << 16> buf_;  // not zeroed: only bytes the input gave are read
+    PackedInput* in_;
+    std::array<std::uint8_t, kBufferSize> buf_;  // not zeroed: only bytes the input gave are read
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
@@ -94,6 +108,23 @@ private:
     int count_ = 0;          // valid bits in acc_
     std::uint64_t consumed_ = 0;
     std::uint64_t delivered_ = 0;  // bytes the input gave
+};
+
+// A bit reader kept on the heap, where its 64 KiB buffer belongs, and made once: each start()
+// begins it afresh on an input.
+class BitReaderSlot {
+public:
+    BitReader& start(PackedInput& in) {
+        if (reader_) {
+            reader_->restart(in);
+        } else {
+            reader_ = std::make_unique<BitReader>(in);
+        }
+        return *reader_;
+    }
+
+private:
+    std::unique_ptr<BitReader> reader_;
 };
 
 }  // namespace unrar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "checksum.h"
 #include "stored_decoder.h"
@@ -15,12 +16,12 @@ constexpr std::uint64_t kMaxComment = 16u << 20;
 
 class CommentOutput : public UnpackedOutput {
 public:
-    CommentOutput(char* buf, unsigned size) : buf_(buf), size_(size) {}
+    explicit CommentOutput(CommentBuffer buffer) : buf_(buffer) {}
     bool write(const std::uint8_t* data, std::size_t n) override {
         crc_ = crc32(crc_, data, n);
-        if (buf_ && kept_ < size_) {
-            std::size_t take = std::min<std::size_t>(n, size_ - kept_);
-            std::memcpy(buf_ + kept_, data, take);
+        if (kept_ < buf_.size) {
+            std::size_t take = std::min<std::size_t>(n, buf_.size - kept_);
+            std::memcpy(buf_.data + kept_, data, take);
             kept_ += static_cast<unsigned>(take);
         }
         total_ += n;
@@ -31,39 +32,114 @@ public:
     unsigned kept() const { return kept_; }
 
 private:
-    char* buf_;
-    unsigned size_;
+    CommentBuffer buf_;
     unsigned kept_ = 0;
     std::uint64_t total_ = 0;
     std::uint32_t crc_ = 0;
 };
 
+// Packed data of one service header that lies wholly in the open volume.
+class VolumeSlice : public PackedInput {
+public:
+    VolumeSlice(const VolumeFile& file, std::uint64_t pos, std::uint64_t size)
+        : file_(file), pos_(pos), left_(size) {}
+    std::size_t read(std::uint8_t* dst, std::size_t n) override {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
+        std::size_t got = file_.read(pos_, dst, want);
+        pos_ += got;
+        left_ -= got;
+        if (got < want) left_ = 0;
+        return got;
+    }
+
+private:
+    const VolumeFile& file_;
+    std::uint64_t pos_;
+    std::uint64_t left_;
+};
+
+bool isComment(const Block& b) { return b.kind == BlockKind::Service && b.entry.name == "CMT"; }
+
+// A comment service header (RAR 3.x, 5.0): an entry of its own, whose data lies in the open volume.
+CommentResult readServiceComment(const VolumeFile& file, const Block& b, CommentBuffer buffer) {
+    const Entry& e = b.entry;
+    if (!buffer.wanted()) return {};
+    if (e.encrypted || e.splitAfter) return CommentResult{true, Status(Fault::BadData, "encrypted or split comment"), 0};
+    VolumeSlice in(file, b.dataPosition, b.dataSize);
+    return unpackComment(in, e, e.hasCrc ? 32 : 0, e.crc, buffer);
+}
+
+// A RAR 1.5/2.x comment kept inside its header.
+CommentResult unpackInlineComment(const InlineComment& c, CommentBuffer buffer) {
+    Entry packing;
+    packing.unpackedSize = c.unpackedSize;
+    packing.unpackVersion = c.unpackVersion;
+    packing.method = c.method;
+    MemoryInput in(c.packed.data(), c.packed.size());
+    return unpackComment(in, packing, 16, c.crc16, buffer);
+}
+
 }  // namespace
 
-CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unpackVersion, int method,
-                            int checkBits, std::uint32_t check, char* buf, unsigned bufSize) {
+bool readArchiveComment(VolumeSet& volumes, CommentBuffer buffer, CommentResult& r) {
+    if (volumes.main().comment.present) {
+        if (buffer.wanted()) r = unpackInlineComment(volumes.main().comment, buffer);
+        return true;
+    }
+    bool found = false;
+    const std::uint64_t start = volumes.position();
+    Block b;
+    while (volumes.readBlock(b).ok() && b.kind != BlockKind::File && b.kind != BlockKind::End &&
+           b.kind != BlockKind::Encryption) {
+        if (isComment(b)) {
+            found = true;
+            r = readServiceComment(volumes.file(), b, buffer);
+            break;
+        }
+        volumes.moveTo(b.next);
+    }
+    volumes.moveTo(start);
+    return found;
+}
+
+CommentResult readEntryComment(VolumeSet& volumes, const Entry& e, CommentBuffer buffer) {
     CommentResult r;
-    if (!buf || bufSize == 0) return r;
+    if (!buffer.wanted()) return r;
+    if (e.comment.present) {
+        r = unpackInlineComment(e.comment, buffer);
+    } else if (e.format == HeaderFormat::Rar4 && !e.splitAfter) {
+        Block b;
+        const std::uint64_t here = volumes.position();
+        if (volumes.readBlock(b).ok() && isComment(b)) r = readServiceComment(volumes.file(), b, buffer);
+        volumes.moveTo(here);
+    }
+    return r;
+}
+
+CommentResult unpackComment(PackedInput& in, const Entry& packing, int checkBits, std::uint32_t check,
+                            CommentBuffer buffer) {
+    CommentResult r;
+    if (!buffer.wanted()) return r;
     r.tried = true;
-    if (unpackedSize > kMaxComment) {
+    if (packing.unpackedSize > kMaxComment) {
         r.status = Status(Fault::BadData, "comment too large");
         return r;
     }
     std::unique_ptr<Decoder> decoder;
-    if (method == 0x30) {
+    if (packing.stored()) {
         decoder = std::make_unique<StoredDecoder>();
     } else {
-        decoder = makeDecoder(decoderFamily(unpackVersion, method));
+        decoder = makeDecoder(decoderFamily(packing.unpackVersion, packing.method));
     }
     if (!decoder) {
         r.status = Status(Fault::UnknownFormat, "unknown comment packing");
         return r;
     }
-    CommentOutput out(buf, bufSize);
+    CommentOutput out(buffer);
     EntryParams params;
-    params.unpackedSize = unpackedSize;
+    params.unpackedSize = packing.unpackedSize;
     params.dictionarySize = 64u << 10;
-    params.algorithmVersion = algorithmVersion(unpackVersion);
+    params.algorithmVersion = algorithmVersion(packing.unpackVersion);
     Result res = decoder->decode(in, out, params);
     if (res == Result::UnknownFormat) {
         r.status = Status(Fault::UnknownFormat, "unknown comment packing");
@@ -74,23 +150,18 @@ CommentResult unpackComment(PackedInput& in, std::uint64_t unpackedSize, int unp
         return r;
     }
     bool crcOk = checkBits == 0 || (checkBits == 16 ? (out.crc() & 0xFFFF) == (check & 0xFFFF) : out.crc() == check);
-    const bool whole = res == Result::Ok && out.total() == unpackedSize;
+    const bool whole = res == Result::Ok && out.total() == packing.unpackedSize;
     if (!whole || !crcOk) {
         r.status = Status(Fault::BadData, whole ? "comment checksum mismatch" : "comment data corrupt");
         return r;
     }
     r.size = out.kept();
-    if (out.total() > bufSize) {
+    if (out.total() > buffer.size) {
         r.status = Fault::SmallBuffer;
-    } else {
-        if (r.size < bufSize) buf[r.size] = '\0';
+    } else if (r.size < buffer.size) {
+        buffer.data[r.size] = '\0';
     }
     return r;
-}
-
-CommentResult unpackInlineComment(const InlineComment& c, char* buf, unsigned bufSize) {
-    MemoryInput in(c.packed.data(), c.packed.size());
-    return unpackComment(in, c.unpackedSize, c.unpackVersion, c.method, 16, c.crc16, buf, bufSize);
 }
 
 }  // namespace unrar

@@ -1,5 +1,6 @@
 #include "decoder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -21,6 +22,18 @@ DecoderFamily decoderFamily(int unpackVersion, int method) {
         default:
             return DecoderFamily::None;
     }
+}
+
+Result Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
+    fault_ = nullptr;
+    if (!keepsStream_) return decodeEntry(in, out, entry, Start::Fresh);
+    if (entry.solid && state_ == State::Broken) return badData("the solid entry before it failed");
+    const Start start = entry.solid && state_ == State::Good ? Start::Continued : Start::Fresh;
+    // Until this entry is through, a solid successor has nothing sound to continue from.
+    state_ = State::Broken;
+    Result r = decodeEntry(in, out, entry, start);
+    if (r == Result::Ok) state_ = State::Good;
+    return r;
 }
 
 int algorithmVersion(int unpackVersion) { return unpackVersion == 70 ? 1 : 0; }
@@ -45,7 +58,7 @@ int decoderThreads() {
     if (const char* setting = std::getenv("ZANDRI_UNRAR_THREADS")) {
         char* end = nullptr;
         long n = std::strtol(setting, &end, 10);
-        if (end != setting && *end == '\0' && n >= 1) return n > 64 ? 64 : static_cast<int>(n);
+        if (end != setting && *end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMaxDecoderThreads));
     }
     return std::thread::hardware_concurrency() > 1 ? 2 : 1;
 }

@@ -62,7 +62,7 @@ enum class Result {
 struct EntryParams {
     std::uint64_t unpackedSize = 0;  // bytes to produce; UINT64_MAX when unknown (stream ends it)
     std::uint64_t dictionarySize = 0;  // bytes, as the header declares it
-    bool solid = false;  // continue from the state the previous entry left
+    bool solid = false;  // the header asks to continue from the state the previous entry left
     // RAR 5.0 data only: 1 for the variant RAR 7 writes (unpack version 70), whose tables carry
     // 80 distance codes instead of 64.
     int algorithmVersion = 0;
@@ -70,26 +70,56 @@ struct EntryParams {
     int threads = 0;
 };
 
+// One decompressor and the stream it keeps. The protocol every family follows:
+//
+// - Ok: the entry came out whole, exactly unpackedSize bytes (with an unknown size: until its
+//   stream ended cleanly), and the state is ready for a solid successor. BadData: the stream is
+//   corrupt or truncated, or makes a size other than the header's. NoMemory, Aborted and
+//   UnknownFormat as Result says. Nothing is handed on past unpackedSize.
+// - Where an entry ends is the family's: RAR 1.5 and 2.0 at its size (or at the end of its
+//   data), RAR 2.9 at its end-of-entry code or when only such a code may follow, RAR 5.0 after
+//   its last block.
+// - A match running past the size: RAR 1.5 and 2.0 cut the output at the size and keep the
+//   whole match in the window, as their archivers wrote it; RAR 2.9 and 5.0 report BadData.
+// - The successor rule: after an entry that ended in anything but Ok, a solid entry is refused
+//   with BadData without reading a bit, however it would decode: the state it would continue
+//   from is not what the archiver had.
+// - A non-solid entry (or a solid one with no stream before it) starts afresh: window, tables,
+//   models and distances reset, and the refusal cleared.
+//
+// Entries that are skipped or tested in a solid archive are still decoded (into an output that
+// discards), so the state stays right. Stored data keeps no stream: its decoder opts out.
 class Decoder {
 public:
     virtual ~Decoder() = default;
-    // Decodes one entry. A solid entry continues the window, tables and models of the previous
-    // call; a non-solid one starts afresh. Entries that are skipped or tested in a solid archive
-    // are still decoded (into an output that discards), so the state stays right.
-    virtual Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) = 0;
 
-    // A few words on what the last BadData was ("bad Huffman table"); null when the decoder did
-    // not say. The engine clears it before each entry.
+    // Decodes one entry, keeping the protocol above.
+    Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry);
+
+    // A few words on what the last entry's BadData was ("bad Huffman table"); null when the
+    // decoder did not say.
     const char* fault() const { return fault_; }
-    void clearFault() { fault_ = nullptr; }
 
 protected:
+    enum class Start { Fresh, Continued };
+    enum class Stream { Kept, None };  // None: every entry stands alone (stored data)
+
+    explicit Decoder(Stream stream = Stream::Kept) : keepsStream_(stream == Stream::Kept) {}
+
+    // The family's work: Fresh resets every piece of state first; Continued goes on from the
+    // state the last entry, which ended in Ok, left.
+    virtual Result decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) = 0;
+
     Result badData(const char* what) {
         fault_ = what;
         return Result::BadData;
     }
 
 private:
+    enum class State { Empty, Good, Broken };
+
+    const bool keepsStream_;
+    State state_ = State::Empty;
     const char* fault_ = nullptr;
 };
 
@@ -111,8 +141,10 @@ int algorithmVersion(int unpackVersion);
 std::unique_ptr<Decoder> makeDecoder(DecoderFamily family);
 
 // The threads a decoder may use for one entry: ZANDRI_UNRAR_THREADS when it holds a number of 1
-// or more, else 2 on a machine with more than one core and 1 on a single core.
+// or more (at most kMaxDecoderThreads), else 2 on a machine with more than one core and 1 on a
+// single core.
 int decoderThreads();
+inline constexpr int kMaxDecoderThreads = 64;
 
 // One factory per decompressor, each defined in its own folder.
 std::unique_ptr<Decoder> makeRar15Decoder();

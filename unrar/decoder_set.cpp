@@ -11,6 +11,7 @@ namespace {
 // What stopped an output: the caller's cancel, a failed write, or more bytes than declared.
 Status outputStatus(const EntryOutput& out) {
     if (out.cancelled()) return Status(Fault::Cancelled, "stopped by the data callback");
+    if (out.writeFailed() && out.writeError() != 0) return Status(Fault::Write, "cannot write the file", out.writeError());
     if (out.writeFailed()) return Status(Fault::Write, "cannot write the file");
     return Status(Fault::BadData, "more data than the header declares");
 }
@@ -41,7 +42,7 @@ Status DecoderSet::decode(const Entry& e, EntryInput& input, EntryOutput& out) {
     params.dictionarySize = e.dictionarySize;
     params.solid = e.solid;
     params.algorithmVersion = algorithmVersion(e.unpackVersion);
-    decoder->clearFault();
+    params.threads = threads_;
     Result r = copiesStored(e, out) ? copyStored(input, *in, out, e.unpackedSize) : decoder->decode(*in, out, params);
     if (r != Result::Ok && !input.readError().ok()) return input.readError();
     switch (r) {

@@ -2,6 +2,7 @@
 // a solid archive, run over an entry's input, and the result checked against its headers.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -22,8 +23,11 @@ public:
     Status decode(const Entry& entry, EntryInput& in, EntryOutput& out);
     // Checks the unpacked data's checksum against the last part's header.
     Status verify(const EntryInput& in, EntryOutput& out);
+    // The threads a decoder may use for each entry from now on; 0: its default.
+    void setThreads(int threads) { threads_ = std::clamp(threads, 0, kMaxDecoderThreads); }
 
 private:
+    int threads_ = 0;
     StoredDecoder stored_;
     std::map<DecoderFamily, std::unique_ptr<Decoder>> decoders_;
 };

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "os.h"
+
 namespace unrar {
 
 EntryTime dosTimeToEntryTime(std::uint32_t dos) {
@@ -23,9 +25,8 @@ EntryTime dosTimeToEntryTime(std::uint32_t dos) {
 
 std::uint32_t entryTimeToDosTime(const EntryTime& t) {
     if (!t.present) return 0;
-    std::time_t s = static_cast<std::time_t>(t.seconds);
     std::tm tm{};
-    if (!localtime_r(&s, &tm)) return 0;
+    if (!os::localTime(t.seconds, tm)) return 0;
     int year = tm.tm_year - 80;
     if (year < 0) return (1u << 21) | (1u << 16);  // 1980-01-01
     if (year > 127) year = 127;

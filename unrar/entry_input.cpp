@@ -7,6 +7,7 @@ namespace unrar {
 void EntryInput::start(const Block& first) {
     first_ = &first.entry;
     part_ = first.entry;
+    packed_ = first.entry.packSize;
     pos_ = first.dataPosition;
     left_ = first.dataSize;
     error_ = Status();
@@ -40,6 +41,7 @@ Status EntryInput::continuePart() {
         if (b.kind != BlockKind::File) continue;
         if (!b.entry.splitBefore || b.entry.name != first_->name) return missing;
         part_ = b.entry;
+        packed_ += b.entry.packSize;
         pos_ = b.dataPosition;
         left_ = b.dataSize;
         return {};

@@ -47,6 +47,8 @@ public:
     std::uint64_t position() const { return pos_; }
     // The part being read; once all are read, the last, whose header has the entry's checksums.
     const Entry& part() const { return part_; }
+    // The packed bytes of the parts reached so far.
+    std::uint64_t packedSoFar() const { return packed_; }
     // The entry's decryptor, once open() made one: it keys the stored checksums.
     const EntryDecryptor* decryptor() const { return decryptor_.get(); }
     // A key that no check value vouched for: a wrong password then looks like damaged data.
@@ -76,6 +78,7 @@ private:
     Entry part_;
     std::uint64_t pos_ = 0;
     std::uint64_t left_ = 0;
+    std::uint64_t packed_ = 0;
     Status error_;
     Parts parts_{*this};
     std::unique_ptr<EntryDecryptor> decryptor_;

@@ -1,8 +1,8 @@
 #include "entry_names.h"
 
-#include <iconv.h>
-
 #include <vector>
+
+#include "os.h"
 
 namespace unrar {
 
@@ -41,35 +41,6 @@ std::string utf16ToUtf8(const std::vector<std::uint16_t>& units) {
     return out;
 }
 
-std::string cp437ToUtf8(std::string_view in) {
-    iconv_t cd = iconv_open("UTF-8", "CP437");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        std::string out;
-        for (unsigned char c : in) appendUtf8(out, c < 0x80 ? c : 0xFFFD);
-        return out;
-    }
-    std::string out(in.size() * 3 + 4, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
-            if (dstLeft < 3) break;
-            // A byte the table lacks: the replacement character, and on.
-            *dst++ = '\xEF';
-            *dst++ = '\xBF';
-            *dst++ = '\xBD';
-            dstLeft -= 3;
-            ++src;
-            --srcLeft;
-        }
-    }
-    iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
-}
-
 }  // namespace
 
 bool isValidUtf8(std::string_view s) {
@@ -89,7 +60,7 @@ std::string legacyNameToUtf8(std::string_view name, bool oemHost) {
     bool ascii = true;
     for (unsigned char c : name) ascii = ascii && c < 0x80;
     if (ascii || (!oemHost && isValidUtf8(name))) return std::string(name);
-    return cp437ToUtf8(name);
+    return os::cp437ToUtf8(name);
 }
 
 std::string decodeUnicodeNameField(const std::uint8_t* field, std::size_t size) {

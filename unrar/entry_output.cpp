@@ -52,6 +52,7 @@ std::array<std::uint8_t, 32> EntryOutput::hash() {
 bool EntryOutput::deliver(const std::uint8_t* data, std::size_t n) {
     if (fd_ >= 0 && !fileElsewhere_ && !writeAll(fd_, data, n)) {
         writeFailed_ = true;
+        writeError_ = os::lastSystemError();
         return false;
     }
     if (sink_) {

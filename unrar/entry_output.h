@@ -44,12 +44,17 @@ public:
     // From here on the file is written elsewhere: write() sums the bytes and hands them to the
     // sink only. Before the first write; a failed copy is then reported through copyFailed().
     void fileWrittenElsewhere() { fileElsewhere_ = true; }
-    void copyFailed() { writeFailed_ = true; }
+    void copyFailed(int systemError) {
+        writeFailed_ = true;
+        writeError_ = systemError;
+    }
 
     std::uint32_t crc() const { return crc_; }
     std::array<std::uint8_t, 32> hash();
     std::uint64_t produced() const { return produced_; }
     bool writeFailed() const { return writeFailed_; }
+    // The system's error number of the failed write; 0 when it told none.
+    int writeError() const { return writeError_; }
     bool cancelled() const { return cancelled_; }
 
 private:
@@ -75,6 +80,7 @@ private:
     std::size_t sideSize_ = 0;
     bool fileElsewhere_ = false;
     bool writeFailed_ = false;
+    int writeError_ = 0;
     bool cancelled_ = false;
 };
 

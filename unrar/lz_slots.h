@@ -33,4 +33,11 @@ struct DistanceSlots {
 };
 inline constexpr DistanceSlots kDistanceSlots;
 
+// Far matches are never short, so their length codes count from a longer length: a match at one
+// of these distances or farther is one byte longer than its code says, for each of them it
+// reaches. RAR 2.0's matches at an old distance count from kNearDistance on as well.
+inline constexpr std::uint32_t kNearDistance = 0x101;
+inline constexpr std::uint32_t kFarDistance = 0x2000;
+inline constexpr std::uint32_t kVeryFarDistance = 0x40000;
+
 }  // namespace unrar

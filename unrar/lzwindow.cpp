@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "ring_span.h"
+
 namespace unrar {
 
 bool LzWindow::clear() {
@@ -51,13 +53,10 @@ bool LzWindow::flush() {
     std::uint64_t start = produced_ - pending;  // entry offset of the first pending byte
     std::uint32_t wanted = 0;
     if (start < size_) wanted = static_cast<std::uint32_t>(std::min<std::uint64_t>(pending, size_ - start));
-    const std::uint8_t* from = data_.get() + flushed_;
+    const std::uint32_t from = flushed_;
     flushed_ = pos_;
-    if (wanted == 0) return true;
-    std::uint32_t tail = kSize - static_cast<std::uint32_t>(from - data_.get());
-    // A run that wraps around the window's end goes out in two writes.
-    if (wanted > tail) return out_->write(from, tail) && out_->write(data_.get(), wanted - tail);
-    return out_->write(from, wanted);
+    return forEachRingPiece(data_.get(), kSize, from, std::uint64_t{from} + wanted,
+                            [this](const std::uint8_t* piece, std::size_t n) { return out_->write(piece, n); });
 }
 
 }  // namespace unrar

@@ -18,7 +18,6 @@ public:
 
     // Forgets everything: the next entry starts on a zeroed window. False when memory is short.
     bool clear();
-    bool allocated() const { return data_ != nullptr; }
     // Starts an entry that produces `size` bytes into `out`; the window's contents carry over.
     void startEntry(UnpackedOutput& out, std::uint64_t size);
 

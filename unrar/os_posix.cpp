@@ -1,4 +1,7 @@
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +23,17 @@ namespace {
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 FileId idOf(const struct stat& st) {
-    return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), S_ISREG(st.st_mode)};
+    return FileId{.device = static_cast<std::uint64_t>(st.st_dev),
+                  .number = static_cast<std::uint64_t>(st.st_ino),
+                  .regular = S_ISREG(st.st_mode),
+                  .link = S_ISLNK(st.st_mode),
+                  .owner = static_cast<std::uint64_t>(st.st_uid),
+                  .sharedSticky = S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH)};
 }
+
+// strerror_r comes in two shapes: the GNU one returns the text, the XSI one fills the buffer.
+[[maybe_unused]] const char* errorWords(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* errorWords(int failed, const char* buffer) { return failed ? "" : buffer; }
 
 timespec toTimespec(const Time& t) {
     timespec ts{};
@@ -36,21 +48,43 @@ timespec toTimespec(const Time& t) {
 
 }  // namespace
 
-Error lastError() {
-    if (errno == EEXIST) return Error::Exists;
-    if (errno == ENOENT) return Error::Missing;
-    if (errno == EROFS) return Error::ReadOnly;
-    if (errno == EACCES || errno == EPERM) return Error::Denied;
-    if (errno == ENOSPC || errno == EDQUOT) return Error::NoSpace;
-    return Error::Other;
+Error lastError() { return errorOf(errno); }
+
+Error errorOf(int code) {
+    switch (code) {
+        case EEXIST: return Error::Exists;
+        case ENOENT: return Error::Missing;
+        case ELOOP: return Error::Link;
+        case ENOTDIR: return Error::NotFolder;
+        case EROFS: return Error::ReadOnly;
+        case EACCES:
+        case EPERM: return Error::Denied;
+        case ENOSPC:
+        case EDQUOT: return Error::NoSpace;
+        default: return Error::Other;
+    }
 }
+
+int lastSystemError() { return errno; }
+
+std::string systemErrorText(int code) {
+    char buffer[128] = "";
+    std::string text = errorWords(strerror_r(code, buffer, sizeof buffer), buffer);
+    return text.empty() ? "system error " + std::to_string(code) : text;
+}
+
+std::uint64_t userId() { return static_cast<std::uint64_t>(::geteuid()); }
 
 Fd openForReading(const std::string& path, std::uint64_t& size) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return kNone;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        // A folder says what it is; a pipe or a device what a positioned read of it would say.
+        const int error = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
         ::close(fd);
+        errno = error;
         return kNone;
     }
     size = static_cast<std::uint64_t>(st.st_size);
@@ -137,7 +171,7 @@ bool exists(const std::string& path) {
 }
 
 std::string absolutePath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
+    if (path.empty() || isAbsolutePath(path)) return path;
     std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
     if (!cwd || cwd.get()[0] != '/') return path;
     std::string dir = cwd.get();
@@ -147,9 +181,23 @@ std::string absolutePath(const std::string& path) {
     return dir + std::string(rest);
 }
 
+bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+void splitPath(const std::string& path, std::string& dir, std::string& leaf) {
+    std::size_t slash = path.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 Fd openDirectory(const std::string& path) { return ::open(path.c_str(), kDirFlags); }
 
-bool makeDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool makeDirectoryPath(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string prefix = slash == std::string::npos ? path : path.substr(0, slash);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) return true;
+    }
+}
 
 Fd openDirectoryAt(Fd dir, const std::string& name) { return ::openat(dir, name.c_str(), kDirFlags | O_NOFOLLOW); }
 
@@ -201,12 +249,19 @@ bool identityOf(const std::string& path, FileId& id) {
     return true;
 }
 
+bool modificationTimeAt(Fd dir, const std::string& name, Time& time) {
+    struct stat st {};
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    time = Time{true, static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+    return true;
+}
+
 void setTimes(Fd fd, const Time& access, const Time& modification) {
     const timespec times[2] = {toTimespec(access), toTimespec(modification)};
     ::futimens(fd, times);
 }
 
-void setPermissions(Fd fd, unsigned mode) { ::fchmod(fd, static_cast<mode_t>(mode & 0777)); }
+bool setPermissions(Fd fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode & 0777)) == 0; }
 
 unsigned readUmask() {
     // Linux 4.7 and later show the mask in /proc/self/status without touching it; setting it to
@@ -226,5 +281,73 @@ unsigned readUmask() {
 }
 
 unsigned long processId() { return static_cast<unsigned long>(::getpid()); }
+
+void* allocateLarge(std::size_t n) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (n < 2 * kHugePage) return std::malloc(n);
+    std::size_t rounded = (n + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (p) ::madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void freeLarge(void* p) { std::free(p); }
+
+void wipe(void* data, std::size_t size) { ::explicit_bzero(data, size); }
+
+std::size_t lastSeparator(std::string_view path) { return path.rfind('/'); }
+
+bool localTime(std::int64_t seconds, std::tm& out) {
+    const auto s = static_cast<std::time_t>(seconds);
+    return ::localtime_r(&s, &out) != nullptr;
+}
+
+std::string cp437ToUtf8(std::string_view in) {
+    static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    iconv_t cd = ::iconv_open("UTF-8", "CP437");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::string out;
+        for (char c : in) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : kReplacement;
+        return out;
+    }
+    std::string out(in.size() * 3 + 4, '\0');
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (::iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) {
+            if (dstLeft < 3) break;
+            // A byte the table lacks: the replacement character, and on.
+            std::memcpy(dst, kReplacement, 3);
+            dst += 3;
+            dstLeft -= 3;
+            ++src;
+            --srcLeft;
+        }
+    }
+    ::iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::string sharedLibraryName(const std::string& base, const std::string& version) {
+    return "lib" + base + ".so." + version;
+}
+
+void* loadLibrary(const std::string& name, std::string& error) {
+    void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = ::dlerror();
+        error = why ? why : "unknown reason";
+    }
+    return library;
+}
+
+void* librarySymbol(void* library, const char* name) { return ::dlsym(library, name); }
+
+void unloadLibrary(void* library) { ::dlclose(library); }
 
 }  // namespace unrar::os

@@ -1,7 +1,5 @@
 #include "output_place.h"
 
-#include <atomic>
-
 #include "os.h"
 #include "safe_path.h"
 #include "status.h"
@@ -10,12 +8,6 @@
 namespace unrar {
 
 namespace {
-
-std::string tempName() {
-    static const std::string prefix = ".unrar-" + std::to_string(os::processId()) + "-";
-    static std::atomic<unsigned> counter{0};
-    return prefix + std::to_string(counter++) + ".tmp";
-}
 
 os::Time timeOf(const EntryTime& t) { return os::Time{t.present, t.seconds, t.nanoseconds}; }
 
@@ -28,21 +20,30 @@ unsigned fileMode(const Entry& e) {
     return (e.attributes & 0x01) ? 0444 : 0666;
 }
 
-// A directory's permission bits, less the umask: it may exist already, so they are set, not made.
-void restoreDirectoryMode(int fd, const Entry& e, unsigned umask) {
-    if (!e.unixMode()) return;
-    // The owner keeps full access: the entries below it still have to be made.
-    os::setPermissions(fd, ((e.attributes & 0777) & ~umask) | 0700);
+std::string octal(unsigned mode) {
+    std::string text;
+    for (int shift = 9; shift >= 0; shift -= 3) text += static_cast<char>('0' + ((mode >> shift) & 7));
+    return text;
+}
+
+// A directory's permission bits, less the umask, on a directory this run made. The owner keeps
+// full access: the entries below it still have to be made.
+Status restoreDirectoryMode(int fd, const Entry& e, unsigned umask) {
+    if (!e.unixMode()) return {};
+    unsigned mode = ((e.attributes & 0777) & ~umask) | 0700;
+    if (os::setPermissions(fd, mode)) return {};
+    return Status(Fault::Create, "cannot give the folder the mode " + octal(mode), os::lastSystemError());
 }
 
 }  // namespace
 
-Status OutputPlace::cannotCreate() const {
-    const os::Error error = os::lastError();
-    Status rc = error == os::Error::ReadOnly ? Status(Fault::Create, "cannot create: read-only file system")
-                : error == os::Error::NoSpace ? Status(Fault::Create, "cannot create: no space left")
-                : error == os::Error::Denied  ? Status(Fault::Create, "cannot create: permission denied")
-                                              : Status(Fault::Create);
+std::string TempNames::next() {
+    if (prefix_.empty()) prefix_ = ".unrar-" + std::to_string(os::processId()) + "-";
+    return prefix_ + std::to_string(count_++) + ".tmp";
+}
+
+Status OutputPlace::judged(Status rc) const {
+    const os::Error error = os::errorOf(rc.systemError());
     // Not allowed to make a name: the destination's fault only when the destination itself
     // refuses us; a folder below it that does, or a sticky folder's rule on one name, is the entry's.
     const bool refused = error == os::Error::Denied && rootFd_ >= 0 && !os::mayCreateIn(rootFd_);
@@ -55,37 +56,42 @@ OutputPlace::~OutputPlace() {
     if (ownDir_ && dirFd_ >= 0) os::close(dirFd_);
 }
 
+Status OutputPlace::cannot(const char* what) const { return judged(Status(Fault::Create, what, os::lastSystemError())); }
+
 Status OutputPlace::locate(const char* destPath, const char* destName, const std::string& entryName) {
     if (destName && *destName) {
-        std::string path = destName;
-        std::size_t slash = path.rfind('/');
-        std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-        leaf_ = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string dir;
+        os::splitPath(destName, dir, leaf_);
         exact_ = true;
-        if (leaf_.empty()) return Fault::Create;
+        if (leaf_.empty()) return Status(Fault::Create, "the file name given ends in a separator");
         dirFd_ = os::openDirectory(dir);
         ownDir_ = true;
-        return dirFd_ >= 0 ? Status() : cannotCreate();
+        return dirFd_ >= 0 ? Status() : cannot("cannot open the folder of the file name given");
     }
     std::vector<std::string> parts;
-    if (!safeComponents(entryName, parts)) return Fault::Create;
-    rootFd_ = dirs_.root(destPath);
-    if (rootFd_ < 0) return Status(Fault::Create, "cannot open or make the destination").ofTarget();
+    if (Status rc = safeComponents(entryName, parts); !rc.ok()) return rc;
+    if (Status rc = dirs_.root(destPath, rootFd_); !rc.ok()) return rc.ofTarget();
     leaf_ = parts.back();
     parts.pop_back();
     depth_ = parts.size();
-    dirFd_ = dirs_.below(parts);
-    return dirFd_ >= 0 ? Status() : cannotCreate();
+    parents_ = parts;
+    return judged(dirs_.below(parts, dirFd_));
+}
+
+Status OutputPlace::mayUseWhatIsThere() {
+    os::FileId there;
+    if (exact_ || !dirs_.lastIsShared() || !os::identityAt(dirFd_, leaf_, there)) return {};
+    return ownedBeforeUse(there, leaf_);
 }
 
 template <class Make>
 Status OutputPlace::createTemp(Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = tempName();
-        if (make(temp_.c_str())) return Fault::None;
+        temp_ = shared_.temps.next();
+        if (unfinished_.make(dirFd_, temp_, [&] { return make(temp_.c_str()); })) return Fault::None;
         if (os::lastError() != os::Error::Exists) break;
     }
-    Status rc = cannotCreate();
+    Status rc = cannot("cannot create a temporary name beside it");
     // Nothing was made under the last name: discard() must not remove someone else's file.
     temp_.clear();
     return rc;
@@ -93,10 +99,11 @@ Status OutputPlace::createTemp(Make make) {
 
 Status OutputPlace::renameIntoPlace() {
     if (!os::renameAt(dirFd_, temp_, leaf_)) {
-        Status rc = cannotCreate();
+        Status rc = cannot("cannot put it in place");
         discard();
         return rc;
     }
+    unfinished_.release();
     temp_.clear();
     return Fault::None;
 }
@@ -112,13 +119,26 @@ Status OutputPlace::openFile(const Entry& e) {
     unsigned mode = fileMode(e);
     // The name, when nothing has it: one call instead of a temporary name and a rename. Anything
     // there (a link included, which O_EXCL never follows) is replaced only on commit.
-    fd_ = os::createFileAt(dirFd_, leaf_, mode);
-    if (fd_ >= 0) {
+    if (unfinished_.make(dirFd_, leaf_, [&] { return (fd_ = os::createFileAt(dirFd_, leaf_, mode)) >= 0; })) {
         created_ = true;
         return Fault::None;
     }
-    if (os::lastError() != os::Error::Exists) return cannotCreate();
-    return openTemp(mode);
+    if (os::lastError() != os::Error::Exists) return cannot("cannot create");
+    Status rc = mayUseWhatIsThere();
+    if (rc.ok()) rc = mayReplace(e);
+    return rc.ok() ? openTemp(mode) : rc;
+}
+
+Status OutputPlace::mayReplace(const Entry& e) const {
+    const Overwrite rule = shared_.overwrite;
+    if (rule == Overwrite::Always) return {};
+    os::Time there;
+    if (!os::modificationTimeAt(dirFd_, leaf_, there)) return {};
+    if (rule == Overwrite::Never) return Status(Fault::Exists, "exists, not replaced");
+    const bool newer = e.mtime.present && (e.mtime.seconds > there.seconds ||
+                                           (e.mtime.seconds == there.seconds && e.mtime.nanoseconds > there.nanoseconds));
+    if (newer) return {};
+    return Status(Fault::Exists, "the file there is as new or newer, not replaced");
 }
 
 Status OutputPlace::commit(const Entry& e) {
@@ -128,12 +148,17 @@ Status OutputPlace::commit(const Entry& e) {
     bool closed = os::close(fd_);
     fd_ = -1;
     if (!closed) {
+        Status rc(Fault::Write, "cannot finish writing the file", os::lastSystemError());
         discard();
-        return Fault::Write;
+        return rc;
     }
-    Status rc = created_ ? Fault::None : renameIntoPlace();
+    Status rc;
+    if (created_)
+        unfinished_.release();
+    else
+        rc = renameIntoPlace();
     created_ = false;
-    if (rc == Fault::None && identified) shared_.written.add(st);
+    if (rc.ok() && identified) shared_.written.add(st);
     return rc;
 }
 
@@ -144,16 +169,32 @@ void OutputPlace::discard() {
     temp_.clear();
     if (created_) os::removeAt(dirFd_, leaf_);
     created_ = false;
+    unfinished_.release();
 }
 
 Status OutputPlace::makeDirectory(const Entry& e) {
-    if (!os::makeDirectoryAt(dirFd_, leaf_) && os::lastError() != os::Error::Exists) return cannotCreate();
+    bool made = os::makeDirectoryAt(dirFd_, leaf_);
+    if (!made && os::lastError() != os::Error::Exists) return cannot("cannot create the folder");
+    if (Status rc = made ? Status() : mayUseWhatIsThere(); !rc.ok()) return rc;
     int fd = os::openDirectoryAt(dirFd_, leaf_);
-    if (fd < 0) return cannotCreate();
-    restoreDirectoryMode(fd, e, shared_.umask.get());
-    restoreTimes(fd, e);
+    if (fd < 0) {
+        if (os::lastError() == os::Error::Link || os::lastError() == os::Error::NotFolder)
+            return Status(Fault::Create, "something else than a folder has its name");
+        return cannot("cannot open the folder");
+    }
+    // A folder that was there keeps its mode and times: they are its owner's choice.
+    os::FileId id;
+    bool identified = os::identity(fd, id);
+    if (made && identified) dirs_.noteMade(id);
+    Status rc;
+    if (made || (identified && dirs_.made(id))) {
+        rc = restoreDirectoryMode(fd, e, shared_.umask.get());
+        // Set once the session ends: the files written into the folder would change its time.
+        shared_.directoryTimes.add(exact_ ? dirFd_ : rootFd_, parents_, leaf_,
+                                   timeOf(e.atime.present ? e.atime : e.mtime), timeOf(e.mtime));
+    }
     os::close(fd);
-    return Fault::None;
+    return rc;
 }
 
 Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
@@ -162,32 +203,43 @@ Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
         for (char& c : t)
             if (c == '\\') c = '/';
     // An exact destination name has depth 0: its link may not climb at all.
-    if (!linkStaysInside(depth_, t)) return Fault::Create;
+    if (!linkStaysInside(depth_, t)) return Status(Fault::Create, "refused: the link leads out of the destination");
+    if (Status rc = mayUseWhatIsThere(); !rc.ok()) return rc;
+    if (Status rc = mayReplace(e); !rc.ok()) return rc;
     Status rc = createTemp([&](const char* name) { return os::symlinkAt(t, dirFd_, name); });
     return rc.ok() ? renameIntoPlace() : rc;
 }
 
 Status OutputPlace::makeLinkTo(const Entry& e, const std::string& source, bool copy) {
+    if (exact_) return Status(Fault::Create, "a link to another entry needs the destination folder");
     std::vector<std::string> parts;
-    if (exact_ || !safeComponents(source, parts)) return Fault::Create;
+    if (Status rc = safeComponents(source, parts); !rc.ok()) return rc;
+    source_ = source;
+    if (!copy)
+        if (Status rc = mayReplace(e); !rc.ok()) return rc;
     std::string leaf = parts.back();
     parts.pop_back();
-    int srcDir = OutputDirs::openChain(rootFd_, parts, false);
-    if (srcDir < 0) return Fault::Create;
+    int srcDir = OutputDirs::openChain(rootFd_, parts);
+    if (srcDir < 0) return notWritten();
     Status rc = copy ? copyFrom(srcDir, leaf, e) : hardLink(srcDir, leaf);
     os::close(srcDir);
     return rc;
 }
 
+Status OutputPlace::notWritten() const {
+    return Status(Fault::Create, "refused: its source \"" + source_ + "\" is not a file this run extracted");
+}
+
 Status OutputPlace::hardLink(int srcDir, const std::string& leaf) {
-    Status made = createTemp([&](const char* name) { return os::hardLinkAt(srcDir, leaf, dirFd_, name); });
-    if (!made.ok()) return made;
+    if (Status rc = mayUseWhatIsThere(); !rc.ok()) return rc;
+    if (Status rc = createTemp([&](const char* name) { return os::hardLinkAt(srcDir, leaf, dirFd_, name); }); !rc.ok())
+        return os::lastError() == os::Error::Missing ? notWritten() : rc;
     // Judged by what the new name holds, so a change of the source between check and link is
     // caught as well.
     os::FileId st;
     if (!os::identityAt(dirFd_, temp_, st) || !shared_.written.holds(st)) {
         discard();
-        return Fault::Create;
+        return notWritten();
     }
     // The name is the file's already: a rename onto it would do nothing and keep the temporary name.
     os::FileId there;
@@ -201,21 +253,20 @@ Status OutputPlace::hardLink(int srcDir, const std::string& leaf) {
 Status OutputPlace::copyFrom(int srcDir, const std::string& leaf, const Entry& e) {
     // Nothing but a file of this session is opened: a FIFO or a device in the target never is.
     os::FileId st;
-    if (!os::identityAt(srcDir, leaf, st) || !shared_.written.holds(st))
-        return Fault::Create;
+    if (!os::identityAt(srcDir, leaf, st) || !shared_.written.holds(st)) return notWritten();
     int in = os::openFileAt(srcDir, leaf);
-    if (in < 0) return Fault::Create;
-    Status rc = os::identity(in, st) && shared_.written.holds(st) ? openFile(e) : Status(Fault::Create);
-    if (rc.ok()) {
+    if (in < 0) return notWritten();
+    Status rc = notWritten();
+    if (os::identity(in, st) && shared_.written.holds(st) && (rc = openFile(e)).ok()) {
         char buf[1 << 16];
         long n;
-        while (rc == Fault::None && (n = os::read(in, buf, sizeof buf)) != 0) {
+        while (rc.ok() && (n = os::read(in, buf, sizeof buf)) != 0) {
             if (n < 0)
-                rc = Fault::Read;
+                rc = Status(Fault::Read, "cannot read the link's source", os::lastSystemError());
             else if (!writeAll(fd_, buf, static_cast<std::size_t>(n)))
-                rc = Fault::Write;
+                rc = Status(Fault::Write, "cannot write the file", os::lastSystemError());
         }
-        if (rc == Fault::None)
+        if (rc.ok())
             rc = commit(e);
         else
             discard();

@@ -24,26 +24,31 @@ enum : std::uint64_t {
     kTypeEnd = 5,
 };
 
+// A record cut short is left out whole: its missing bytes are not times of zero (1601).
 void parseTimeRecord(ByteReader& r, Entry& e) {
     std::uint64_t flags = r.vint();
     bool unixTime = flags & 1;
-    EntryTime* slots[3] = {&e.mtime, &e.ctime, &e.atime};
+    EntryTime times[3] = {e.mtime, e.ctime, e.atime};
     const std::uint64_t bits[3] = {2, 4, 8};
     for (int i = 0; i < 3; ++i) {
         if ((flags & bits[i]) == 0) continue;
         if (unixTime) {
-            *slots[i] = EntryTime{true, static_cast<std::int64_t>(r.u32()), 0};
+            times[i] = EntryTime{true, static_cast<std::int64_t>(r.u32()), 0};
         } else {
-            *slots[i] = fileTimeToEntryTime(r.u64());
+            times[i] = fileTimeToEntryTime(r.u64());
         }
     }
     if (unixTime && (flags & 0x10)) {
         for (int i = 0; i < 3; ++i)
             if (flags & bits[i]) {
                 std::uint32_t ns = r.u32() & 0x3FFFFFFF;
-                if (ns < 1000000000) slots[i]->nanoseconds = ns;
+                if (ns < 1000000000) times[i].nanoseconds = ns;
             }
     }
+    if (r.failed()) return;
+    e.mtime = times[0];
+    e.ctime = times[1];
+    e.atime = times[2];
 }
 
 void parseExtra(ByteReader& area, Entry& e) {

@@ -27,15 +27,17 @@ bool hasDrive(std::string_view s) {
 
 }  // namespace
 
-bool safeComponents(std::string_view name, std::vector<std::string>& out) {
+Status safeComponents(std::string_view name, std::vector<std::string>& out) {
     out.clear();
     if (hasDrive(name)) name.remove_prefix(2);
     for (std::string& part : split(name)) {
         if (part.empty() || part == ".") continue;
-        if (part == ".." || part.find('\0') != std::string::npos) return false;
+        if (part == "..") return Status(Fault::Create, "refused: \"..\" in the name leads out of the destination");
+        if (part.find('\0') != std::string::npos) return Status(Fault::Create, "refused: the name holds a zero byte");
         out.push_back(std::move(part));
     }
-    return !out.empty();
+    if (out.empty()) return Status(Fault::Create, "refused: the name names no file");
+    return {};
 }
 
 bool linkStaysInside(std::size_t linkDepth, std::string_view target) {

@@ -6,12 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "status.h"
+
 namespace unrar {
 
 // The components of an entry name below the target directory: both separators split, a drive
-// letter and leading separators dropped, "." and empty components left out. False when a
-// component is ".." or holds a zero byte, or nothing remains.
-bool safeComponents(std::string_view name, std::vector<std::string>& out);
+// letter and leading separators dropped, "." and empty components left out. Fault::Create, saying
+// why, when a component is ".." or holds a zero byte, or nothing remains.
+Status safeComponents(std::string_view name, std::vector<std::string>& out);
 
 // Whether a symbolic link that sits linkDepth directories below the target directory and points
 // at `target` stays inside it: relative, and its ".." components only at the start and no more

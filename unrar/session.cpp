@@ -1,44 +1,12 @@
 #include "session.h"
 
-#include <algorithm>
-
 #include "comment.h"
 #include "entry_output.h"
 #include "output_policy.h"
 
 namespace unrar {
 
-namespace {
-
-// Packed data of one service header that lies wholly in the open volume.
-class VolumeSlice : public PackedInput {
-public:
-    VolumeSlice(const VolumeFile& file, std::uint64_t pos, std::uint64_t size)
-        : file_(file), pos_(pos), left_(size) {}
-    std::size_t read(std::uint8_t* dst, std::size_t n) override {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, left_));
-        std::size_t got = file_.read(pos_, dst, want);
-        pos_ += got;
-        left_ -= got;
-        if (got < want) left_ = 0;
-        return got;
-    }
-
-private:
-    const VolumeFile& file_;
-    std::uint64_t pos_;
-    std::uint64_t left_;
-};
-
-CommentResult readServiceComment(const VolumeFile& file, const Block& b, CommentBuffer buf) {
-    const Entry& e = b.entry;
-    if (!buf.data || buf.size == 0) return {};
-    if (e.encrypted || e.splitAfter) return CommentResult{true, Status(Fault::BadData, "encrypted or split comment"), 0};
-    VolumeSlice in(file, b.dataPosition, b.dataSize);
-    return unpackComment(in, e.unpackedSize, e.unpackVersion, e.method, e.hasCrc ? 32 : 0, e.crc, buf.data, buf.size);
-}
-
-}  // namespace
+Session::~Session() { output_.directoryTimes.apply(); }
 
 void Session::setPassword(const char* password) {
     password_.assign(password ? password : "");
@@ -74,52 +42,12 @@ Status Session::openFirstVolume(CommentBuffer comment, ArchiveFacts& facts) {
 
 void Session::describeArchive(CommentBuffer comment, ArchiveFacts& facts) {
     facts = ArchiveFacts{};
-    facts.hasComment = readArchiveComment(comment, facts.comment);
+    facts.hasComment = readArchiveComment(volumes_, comment, facts.comment);
     const MainInfo& m = volumes_.main();
     facts.volume = m.volume;
     facts.firstVolume = m.volume && !volumes_.laterVolume();
     facts.encryptedHeaders = volumes_.encryptedHeaders();
     facts.solid = m.solid;
-}
-
-bool Session::readArchiveComment(CommentBuffer buffer, CommentResult& r) {
-    const bool toBuffer = buffer.data && buffer.size > 0;
-    bool found = volumes_.main().comment.present;
-    if (found) {
-        if (toBuffer) r = unpackInlineComment(volumes_.main().comment, buffer.data, buffer.size);
-    } else {
-        // RAR 3.x and 5.0 keep the archive comment in a service header before the first entry.
-        std::uint64_t start = volumes_.position();
-        Block b;
-        while (volumes_.readBlock(b).ok() && b.kind != BlockKind::File && b.kind != BlockKind::End &&
-               b.kind != BlockKind::Encryption) {
-            if (b.kind == BlockKind::Service && b.entry.name == "CMT") {
-                found = true;
-                r = readServiceComment(volumes_.file(), b, buffer);
-                break;
-            }
-            volumes_.moveTo(b.next);
-        }
-        volumes_.moveTo(start);
-    }
-    return found;
-}
-
-CommentResult Session::readEntryComment(CommentBuffer buffer) {
-    CommentResult r;
-    if (!buffer.data || buffer.size == 0) return r;
-    const Entry& e = current_.entry;
-    if (e.comment.present) {
-        r = unpackInlineComment(e.comment, buffer.data, buffer.size);
-    } else if (e.format == HeaderFormat::Rar4 && !e.splitAfter) {
-        // RAR 3.x: a comment sub-block right after the entry's data.
-        Block b;
-        std::uint64_t here = volumes_.position();
-        if (volumes_.readBlock(b).ok() && b.kind == BlockKind::Service && b.entry.name == "CMT")
-            r = readServiceComment(volumes_.file(), b, buffer);
-        volumes_.moveTo(here);
-    }
-    return r;
 }
 
 Status Session::readHeader(CommentBuffer comment, CommentResult& commentResult) {
@@ -147,10 +75,11 @@ Status Session::readHeader(CommentBuffer comment, CommentResult& commentResult) 
         switch (b.kind) {
             case BlockKind::File:
                 current_ = std::move(b);
+                entryVolume_ = volumes_.name();
                 haveEntry_ = true;
                 entryDone_ = false;
                 input_.start(current_);
-                commentResult = readEntryComment(comment);
+                commentResult = readEntryComment(volumes_, current_.entry, comment);
                 return {};
             case BlockKind::End:
                 if (!b.moreVolumes) return stickyEnd_ = Fault::EndOfArchive;

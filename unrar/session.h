@@ -1,5 +1,6 @@
 // One archive session: the volumes, the current entry, the decoders (kept across the entries of a
-// solid archive), the password and what the caller hooked in. No state outside it. The session
+// solid archive), the password and what the caller hooked in. No state outside it but the record
+// of the files being made, for signals (os::UnfinishedFile). The session
 // sequences the headers and entries; reading an entry, decoding it and making it on disk are the
 // jobs of EntryInput, DecoderSet and OutputPolicy.
 #pragma once
@@ -25,12 +26,6 @@ class EntryOutput;
 enum class OpenMode { List, Extract };
 enum class Operation { Skip, Test, Extract };
 
-// Where a comment goes: the caller's buffer, or none.
-struct CommentBuffer {
-    char* data = nullptr;
-    unsigned size = 0;
-};
-
 // What the open volume's headers say of the archive.
 struct ArchiveFacts {
     bool volume = false;       // one volume of a set
@@ -44,6 +39,10 @@ struct ArchiveFacts {
 class Session {
 public:
     explicit Session(OpenMode mode) : openMode_(mode) {}
+    // Gives the directories made their times, now that nothing more is written into them.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // Opens the archive and reads its comment into the buffer.
     Status open(const std::string& name, CommentBuffer comment, ArchiveFacts& facts);
@@ -53,21 +52,29 @@ public:
     Status readHeader(CommentBuffer comment, CommentResult& commentResult);
     Status processFile(Operation operation, const char* destPath, const char* destName);
 
+    bool hasEntry() const { return haveEntry_; }
     const Entry& entry() const { return current_.entry; }
     const std::string& volumeName() const { return volumes_.name(); }
+    // The volume of the current entry's first header.
+    const std::string& entryVolumeName() const { return entryVolume_; }
+    // The current entry's part read last: once processing passed them all, the last one, whose
+    // header holds the checksums of the whole entry.
+    const Entry& lastPart() const { return input_.part(); }
+    // The current entry's packed bytes in the parts reached so far.
+    std::uint64_t packedSoFar() const { return input_.packedSoFar(); }
 
     void setVolumePrompt(VolumePrompt* prompt) { volumes_.setVolumePrompt(prompt); }
     void setDataSink(DataSink* sink) { sink_ = sink; }
     void setPassword(const char* password);
+    // Threads for RAR 5.0 data; 0 or less: the default (decoderThreads()).
+    void setThreads(int threads) { decoders_.setThreads(threads); }
+    void setOverwrite(Overwrite mode) { output_.overwrite = mode; }
     // Whether the password opens the current entry, or before the first header the encrypted
     // headers, as far as the archive tells before any data is read; no password is a wrong one.
     Status checkPassword();
 
 private:
-    CommentResult readEntryComment(CommentBuffer buffer);
     void describeArchive(CommentBuffer comment, ArchiveFacts& facts);
-    // False when the open volume has no comment.
-    bool readArchiveComment(CommentBuffer buffer, CommentResult& result);
     // Skips the current entry, decoding it when a solid archive's later entries need its state.
     Status skipEntry();
     // Decodes the current entry into out and moves past its remaining parts; the first error wins.
@@ -85,6 +92,7 @@ private:
 
     // The current entry: its first header, and its data as it is read.
     Block current_;
+    std::string entryVolume_;
     bool haveEntry_ = false;
     bool entryDone_ = false;
     EntryInput input_{volumes_, password_, keys_};

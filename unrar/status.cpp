@@ -1,5 +1,7 @@
 #include "status.h"
 
+#include "os.h"
+
 namespace unrar {
 
 const char* faultText(Fault kind) {
@@ -19,6 +21,7 @@ const char* faultText(Fault kind) {
         case Fault::Unknown: return "unknown error";
         case Fault::WrongPassword: return "wrong password";
         case Fault::Cancelled: return "cancelled";
+        case Fault::Exists: return "exists";
     }
     return "unknown error";
 }
@@ -32,13 +35,19 @@ Scope scopeOf(const Status& status, bool ofEntry) {
         case Fault::BadData:
         case Fault::WrongPassword:
         case Fault::UnknownFormat:
-        case Fault::Create: return Scope::Entry;
+        case Fault::Create:
+        case Fault::Exists: return Scope::Entry;
         default: return Scope::Archive;
     }
 }
 
 Status::Status(Fault kind, std::string what) : kind_(kind) {
     detail().what = std::move(what);
+}
+
+Status::Status(Fault kind, std::string what, int systemError) : kind_(kind) {
+    detail().what = std::move(what) + ": " + os::systemErrorText(systemError);
+    detail_->systemError = systemError;
 }
 
 void Status::copyDetail(const Detail& from) {
@@ -80,6 +89,8 @@ const std::string& Status::entry() const {
 std::optional<std::uint64_t> Status::offset() const {
     return detail_ ? detail_->offset : std::nullopt;
 }
+
+int Status::systemError() const { return detail_ ? detail_->systemError : 0; }
 
 std::string Status::message() const {
     if (ok()) return "";

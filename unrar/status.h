@@ -25,6 +25,7 @@ enum class Fault {
     Unknown,
     WrongPassword,
     Cancelled,  // the caller's data callback asked to stop
+    Exists,     // the entry's name exists and the caller asked to keep what is there
 };
 
 class Status {
@@ -33,6 +34,8 @@ public:
     // With the kind's own words ("bad data", "cannot create" ...).
     Status(Fault kind) : kind_(kind) {}  // NOLINT: a bare kind reads as its status
     Status(Fault kind, std::string what);
+    // A fault the system reported: `what`, then the system's own words for its error number.
+    Status(Fault kind, std::string what, int systemError);
     // A success is passed along with every entry, so only a fault carries its details.
     Status(const Status& other) : kind_(other.kind_), target_(other.target_) {
         if (other.detail_) copyDetail(*other.detail_);
@@ -65,6 +68,8 @@ public:
 
     const std::string& entry() const;
     std::optional<std::uint64_t> offset() const;
+    // The system's error number behind the fault (os::lastSystemError()); 0 when none.
+    int systemError() const;
     // "a.txt: data at offset 1234: bad Huffman table"; "" when ok.
     std::string message() const;
 
@@ -74,6 +79,7 @@ private:
         const char* place = nullptr;
         std::optional<std::uint64_t> offset;
         std::string entry;
+        int systemError = 0;
     };
     Detail& detail();
     void copyDetail(const Detail& from);

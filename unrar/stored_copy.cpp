@@ -37,7 +37,11 @@ Result copyStored(EntryInput& input, PackedInput& in, EntryOutput& out, std::uin
         std::uint64_t n = std::min(run.size, left);
         std::atomic<bool> stop{false};
         std::uint64_t copied = 0;
-        side.start([&] { copied = os::copyRange(run.fd, run.offset, out.file(), n, stop); });
+        int copyError = 0;
+        side.start([&] {
+            copied = os::copyRange(run.fd, run.offset, out.file(), n, stop);
+            copyError = copied != n ? os::lastSystemError() : 0;
+        });
         Result r = Result::Ok;
         for (std::uint64_t done = 0; done < n && r == Result::Ok; done += kPiece) {
             std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n - done, kPiece));
@@ -48,7 +52,7 @@ Result copyStored(EntryInput& input, PackedInput& in, EntryOutput& out, std::uin
         side.wait();
         if (r != Result::Ok) return r;
         if (copied != n) {
-            out.copyFailed();
+            out.copyFailed(copyError);
             return Result::Aborted;
         }
         left -= n;

@@ -5,7 +5,7 @@
 
 namespace unrar {
 
-Result StoredDecoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
+Result StoredDecoder::decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start) {
     if (buffer_.empty()) buffer_.resize(kChunk);
     const bool known = entry.unpackedSize != UINT64_MAX;
     std::uint64_t left = entry.unpackedSize;

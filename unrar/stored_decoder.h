@@ -12,9 +12,11 @@ public:
     // Pieces that stay in the processor's cache between reading and writing or summing them.
     static constexpr std::size_t kChunk = 256 << 10;
 
-    Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
+    StoredDecoder() : Decoder(Stream::None) {}
 
 private:
+    Result decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) override;
+
     std::vector<std::uint8_t> buffer_;
 };
 

@@ -1,131 +1,25 @@
-// The C functions of unrar.h over the archive session: the records filled, the callbacks wrapped
-// as the engine's hooks, statuses turned into codes. No exception leaves a function here.
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <exception>
-#include <new>
+// The classic C functions of unrar.h over the archive session: the records filled, the callbacks
+// wrapped as the engine's hooks, statuses turned into codes. No exception leaves a function here.
 #include <string>
 
+#include "api_handle.h"
 #include "entry_names.h"
-#include "session.h"
-#include "unrar.h"
 
 using unrar::ArchiveFacts;
 using unrar::CommentBuffer;
 using unrar::CommentResult;
 using unrar::Fault;
-using unrar::Session;
 using unrar::Status;
+using unrar::api::answer;
+using unrar::api::codeOf;
+using unrar::api::guarded;
+using unrar::api::Handle;
+using unrar::api::handleOf;
 
 namespace {
 
-int codeOf(Fault kind) {
-    switch (kind) {
-        case Fault::None: return ERAR_SUCCESS;
-        case Fault::EndOfArchive: return ERAR_END_ARCHIVE;
-        case Fault::NoMemory: return ERAR_NO_MEMORY;
-        case Fault::BadData: return ERAR_BAD_DATA;
-        case Fault::BadArchive: return ERAR_BAD_ARCHIVE;
-        case Fault::UnknownFormat: return ERAR_UNKNOWN_FORMAT;
-        case Fault::Open: return ERAR_EOPEN;
-        case Fault::Create: return ERAR_ECREATE;
-        case Fault::Close: return ERAR_ECLOSE;
-        case Fault::Read: return ERAR_EREAD;
-        case Fault::Write: return ERAR_EWRITE;
-        case Fault::SmallBuffer: return ERAR_SMALL_BUF;
-        case Fault::Unknown: return ERAR_UNKNOWN;
-        case Fault::WrongPassword: return ERAR_WRONG_PASSWORD;
-        case Fault::Cancelled: return ERAR_UNKNOWN;
-    }
-    return ERAR_UNKNOWN;
-}
-
-// The process-data callback as the engine's data sink.
-class CallbackSink : public unrar::DataSink {
-public:
-    PROCESSDATAPROC proc = nullptr;
-    bool take(const std::uint8_t* data, std::size_t n) override {
-        // The callback's signature takes a writable pointer; it gets a view of bytes already written.
-        return proc(const_cast<unsigned char*>(data), static_cast<int>(n)) >= 0;
-    }
-};
-
-// The change-volume callback as the engine's volume prompt; it may write a new name into the
-// buffer it is given.
-class CallbackPrompt : public unrar::VolumePrompt {
-public:
-    CHANGEVOLPROC proc = nullptr;
-    bool askFor(std::string& name) override {
-        fill(name);
-        if (proc(buf_.data(), RAR_VOL_ASK) <= 0) return false;
-        buf_.back() = '\0';
-        if (buf_[0] != '\0') name = buf_.data();
-        return true;
-    }
-    bool opened(const std::string& name) override {
-        fill(name);
-        return proc(buf_.data(), RAR_VOL_NOTIFY) >= 0;
-    }
-
-private:
-    void fill(const std::string& name) {
-        buf_.fill('\0');
-        std::memcpy(buf_.data(), name.data(), std::min(name.size(), buf_.size() - 1));
-    }
-    std::array<char, 4096> buf_{};
-};
-
-struct Handle {
-    explicit Handle(unrar::OpenMode mode) : session(mode) {}
-    Session session;
-    CallbackSink sink;
-    CallbackPrompt prompt;
-    std::string lastMessage;
-    int lastScope = RAR_SCOPE_NONE;
-};
-
-Handle* handleOf(HANDLE h) { return static_cast<Handle*>(h); }
-
-int scopeCode(unrar::Scope scope) {
-    switch (scope) {
-        case unrar::Scope::None: return RAR_SCOPE_NONE;
-        case unrar::Scope::Entry: return RAR_SCOPE_ENTRY;
-        case unrar::Scope::Target: return RAR_SCOPE_TARGET;
-        case unrar::Scope::Archive: return RAR_SCOPE_ARCHIVE;
-    }
-    return RAR_SCOPE_ARCHIVE;
-}
-
-// Keeps the status's message and scope on the handle and gives its code; ofEntry: the call
-// processed one entry.
-int answer(Handle& h, const Status& status, bool ofEntry = false) {
-    h.lastScope = scopeCode(unrar::scopeOf(status, ofEntry));
-    try {
-        if (status.ok())
-            h.lastMessage.clear();
-        else
-            h.lastMessage = status.message();
-    } catch (...) {
-        h.lastMessage.clear();
-    }
-    return codeOf(status.kind());
-}
-
-// Runs one call of the engine: whatever it throws becomes a status (the caller is C and cannot
-// take an exception, whether ours or one thrown through us by a callback).
-template <class Call>
-Status guarded(Call call) {
-    try {
-        return call();
-    } catch (const std::bad_alloc&) {
-        return Fault::NoMemory;
-    } catch (const std::exception& e) {
-        return Status(Fault::Unknown, e.what());
-    } catch (...) {
-        return Status(Fault::Unknown, "unexpected exception");
-    }
-}
+// Why this thread's last RAROpenArchive failed: there is no handle to keep it on.
+thread_local std::string openMessage;
 
 unsigned commentState(const CommentResult& r) {
     if (!r.tried) return 0;
@@ -140,7 +34,7 @@ void describe(const ArchiveFacts& f, RAROpenArchiveData& data) {
                  (f.hasComment ? RAR_ARCHIVE_COMMENT : 0u);
 }
 
-void fillHeader(const Session& s, const CommentResult& comment, RARHeaderData& d) {
+void fillHeader(const unrar::Session& s, const CommentResult& comment, RARHeaderData& d) {
     const unrar::Entry& e = s.entry();
     unrar::copyUtf8Cut(s.volumeName(), d.ArcName, sizeof d.ArcName);
     unrar::copyUtf8Cut(e.name, d.FileName, sizeof d.FileName);
@@ -162,12 +56,23 @@ void fillHeader(const Session& s, const CommentResult& comment, RARHeaderData& d
     d.CmtSize = comment.size;
 }
 
+void keepOpenMessage(const Status& rc) {
+    try {
+        openMessage = rc.message();
+    } catch (...) {
+        openMessage.clear();
+    }
+}
+
 }  // namespace
 
 extern "C" {
 
 HANDLE RAROpenArchive(struct RAROpenArchiveData* data) {
-    if (!data) return nullptr;
+    if (!data) {
+        keepOpenMessage(Status(Fault::Unknown, "no open record"));
+        return nullptr;
+    }
     data->CmtState = 0;
     data->CmtSize = 0;
     data->Flags = 0;
@@ -175,6 +80,7 @@ HANDLE RAROpenArchive(struct RAROpenArchiveData* data) {
     auto* h = new (std::nothrow) Handle(mode);
     if (!h) {
         data->OpenResult = ERAR_NO_MEMORY;
+        keepOpenMessage(Fault::NoMemory);
         return nullptr;
     }
     Status rc = guarded([&] {
@@ -185,6 +91,7 @@ HANDLE RAROpenArchive(struct RAROpenArchiveData* data) {
         return s;
     });
     data->OpenResult = static_cast<unsigned>(codeOf(rc.kind()));
+    keepOpenMessage(rc);
     if (!rc.ok()) {
         delete h;
         return nullptr;
@@ -222,14 +129,16 @@ void RARSetChangeVolProc(HANDLE h, CHANGEVOLPROC proc) {
     if (!h) return;
     Handle& handle = *handleOf(h);
     handle.prompt.proc = proc;
-    handle.session.setVolumePrompt(proc ? &handle.prompt : nullptr);
+    handle.prompt.procWithData = nullptr;
+    handle.hookCallbacks();
 }
 
 void RARSetProcessDataProc(HANDLE h, PROCESSDATAPROC proc) {
     if (!h) return;
     Handle& handle = *handleOf(h);
     handle.sink.proc = proc;
-    handle.session.setDataSink(proc ? &handle.sink : nullptr);
+    handle.sink.procWithData = nullptr;
+    handle.hookCallbacks();
 }
 
 void RARSetPassword(HANDLE h, char* password) {
@@ -257,7 +166,7 @@ int RAROpenFirstVolume(HANDLE h, struct RAROpenArchiveData* data) {
 }
 
 const char* RARLastMessage(HANDLE h) {
-    if (!h) return "";
+    if (!h) return openMessage.c_str();
     return handleOf(h)->lastMessage.c_str();
 }
 

@@ -21,7 +21,7 @@ bool increment(std::string& s, std::size_t begin, std::size_t end) {
     return false;
 }
 
-// Where a file name's parts lie: its start after the last '/', its last '.' (npos when it has no
+// Where a file name's parts lie: its start after the last separator, its last '.' (npos when it has no
 // extension) and the run of digits just before that dot (empty when there is none).
 struct NameParts {
     std::size_t nameStart;
@@ -29,7 +29,7 @@ struct NameParts {
     std::size_t digitsBegin;
 
     explicit NameParts(const std::string& path) {
-        std::size_t slash = path.rfind('/');
+        std::size_t slash = os::lastSeparator(path);
         nameStart = slash == std::string::npos ? 0 : slash + 1;
         dot = path.rfind('.');
         if (dot != std::string::npos && dot <= nameStart) dot = std::string::npos;
@@ -88,7 +88,7 @@ std::string firstVolumeName(const std::string& path, bool newNumbering) {
 
 std::string findCaseBlind(const std::string& path) {
     if (os::exists(path)) return path;
-    std::size_t slash = path.rfind('/');
+    std::size_t slash = os::lastSeparator(path);
     if (slash == std::string::npos) return namefold::CaseBlindEntry("", path);
     std::string found = namefold::CaseBlindEntry(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
     return found.empty() ? found : path.substr(0, slash + 1) + found;

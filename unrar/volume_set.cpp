@@ -5,6 +5,7 @@
 
 #include "os.h"
 #include "rar4_blocks.h"
+#include "os.h"
 #include "rar5_blocks.h"
 #include "volume_names.h"
 
@@ -18,7 +19,7 @@ constexpr std::size_t kSfxSearch = 1 << 20;
 
 Status VolumeSet::openVolume(const std::string& path) {
     VolumeFile file;
-    if (!file.open(path)) return Status(Fault::Open, "cannot open " + path);
+    if (!file.open(path)) return Status(Fault::Open, "cannot open " + path, os::lastSystemError());
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kSfxSearch + 8)));
     head.resize(file.read(0, head.data(), head.size()));
     if (head.size() >= 4 && std::memcmp(head.data(), "RE~^", 4) == 0)

@@ -1,6 +1,6 @@
-// The regular files that one session has put in place, by identity (device and inode). A hard link
-// or a file copy of the archive takes its source only from these, so it can neither reach what
-// was on disk before the run nor give a link or a special file a second name.
+// What one session has made on disk, by identity (device and inode). A hard link or a file copy
+// of the archive takes its source only from the regular files it wrote, so it can neither reach
+// what was on disk before the run nor give a link or a special file a second name.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,23 @@
 
 namespace unrar {
 
-class WrittenFiles {
+class FileIds {
 public:
     void add(const os::FileId& id) { ids_.emplace(id.device, id.number); }
-    // Whether id is a regular file that this session wrote.
-    bool holds(const os::FileId& id) const { return id.regular && ids_.count({id.device, id.number}) != 0; }
+    bool contains(const os::FileId& id) const { return ids_.count({id.device, id.number}) != 0; }
 
 private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> ids_;
+};
+
+class WrittenFiles {
+public:
+    void add(const os::FileId& id) { ids_.add(id); }
+    // Whether id is a regular file that this session wrote.
+    bool holds(const os::FileId& id) const { return id.regular && ids_.contains(id); }
+
+private:
+    FileIds ids_;
 };
 
 }  // namespace unrar

@@ -56,15 +56,6 @@ void TBitmap::LoadFromData(const QByteArray& bmpFile) {
     image_ = decoded;
 }
 
-QByteArray TBitmap::SaveToData() const { return Empty() ? QByteArray() : EncodeBmp24(image_); }
-
-void TBitmap::SaveToFile(const std::string& fileName) const {
-    QFile file(QString::fromStdString(fileName));
-    const QByteArray data = SaveToData();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
-        throw Exception("Cannot create file " + fileName);
-}
-
 TPalette TBitmap::Palette() const {
     TPalette palette;
     if (Empty()) return palette;

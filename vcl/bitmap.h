@@ -1,4 +1,4 @@
-// A picture held in memory: 32-bit RGB pixels, read from and written to 24-bit BMP files.
+// A picture held in memory: 32-bit RGB pixels, read from BMP files.
 #pragma once
 
 #include "colors.h"
@@ -33,8 +33,6 @@ public:
     // Raise an Exception when the file cannot be opened or holds no picture; the picture stays.
     void LoadFromFile(const std::string& fileName);
     void LoadFromData(const QByteArray& bmpFile);
-    void SaveToFile(const std::string& fileName) const;
-    QByteArray SaveToData() const;
 
     // The colours a palette-based display should realise for this picture: its colour table,
     // or for a true-colour picture a halftone palette when the display has fewer bits per pixel;

@@ -19,8 +19,6 @@ std::uint32_t U32(const QByteArray& d, qsizetype at) {
 std::uint16_t U16(const QByteArray& d, qsizetype at) {
     return qFromLittleEndian<std::uint16_t>(d.constData() + at);
 }
-void Put32(QByteArray& d, qsizetype at, std::uint32_t v) { qToLittleEndian(v, d.data() + at); }
-void Put16(QByteArray& d, qsizetype at, std::uint16_t v) { qToLittleEndian(v, d.data() + at); }
 
 qsizetype RowStride(qint64 width) { return static_cast<qsizetype>((width * 3 + 3) & ~qint64{3}); }
 
@@ -72,38 +70,6 @@ QImage DecodeBmp(const QByteArray& data) {
                        reinterpret_cast<QRgb*>(pixels + y * image.bytesPerLine()), width);
     }
     return image;
-}
-
-QByteArray EncodeBmp24(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const qsizetype stride = RowStride(image.width());
-    const qsizetype pixelBytes = stride * image.height();
-    const qsizetype total = kFileHeaderSize + kInfoHeaderSize + pixelBytes;
-    QByteArray out(total, '\0');
-    out[0] = 'B';
-    out[1] = 'M';
-    Put32(out, 2, static_cast<std::uint32_t>(total));
-    Put32(out, 10, kFileHeaderSize + kInfoHeaderSize);
-    Put32(out, 14, kInfoHeaderSize);
-    Put32(out, 18, static_cast<std::uint32_t>(image.width()));
-    Put32(out, 22, static_cast<std::uint32_t>(image.height()));
-    Put16(out, 26, 1);
-    Put16(out, 28, 24);
-    Put32(out, 34, static_cast<std::uint32_t>(pixelBytes));
-    // 96 dpi.
-    Put32(out, 38, 3780);
-    Put32(out, 42, 3780);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* dst = reinterpret_cast<unsigned char*>(out.data() + kFileHeaderSize + kInfoHeaderSize +
-                                                     (image.height() - 1 - y) * stride);
-        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            *dst++ = static_cast<unsigned char>(qBlue(src[x]));
-            *dst++ = static_cast<unsigned char>(qGreen(src[x]));
-            *dst++ = static_cast<unsigned char>(qRed(src[x]));
-        }
-    }
-    return out;
 }
 
 }  // namespace vcl

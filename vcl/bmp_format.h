@@ -11,7 +11,5 @@ namespace vcl {
 QImage DecodeBmp(const QByteArray& data);
 // True when the data is a 24-bit uncompressed file, which DecodeBmp reads without Qt's reader.
 bool IsBmp24(const QByteArray& data);
-// The 24-bit uncompressed file of a picture.
-QByteArray EncodeBmp24(const QImage& image);
 
 }  // namespace vcl

@@ -25,13 +25,7 @@ TProgressBar::TProgressBar(TComponent* AOwner)
     Apply();
 }
 
-void TProgressBar::Check16Bit(std::int64_t value) const {
-    if (limited16Bit_ && (value < 0 || value > 65535)) throw Exception("Value must be between 0 and 65535");
-}
-
 void TProgressBar::SetParams(std::int32_t min, std::int32_t max) {
-    Check16Bit(min);
-    Check16Bit(max);
     if (max < min) throw Exception("TProgressBar property out of range");
     min_ = min;
     max_ = max;
@@ -40,7 +34,6 @@ void TProgressBar::SetParams(std::int32_t min, std::int32_t max) {
 }
 
 void TProgressBar::SetPosition(std::int32_t value) {
-    Check16Bit(value);
     position_ = std::clamp(value, min_, max_);
     if (MovesTheBar()) ShowValues();
 }

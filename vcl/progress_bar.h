@@ -1,5 +1,5 @@
-// A progress bar over 32-bit Min, Max and Position. A bar limited to 16 bits, as older progress
-// controls are, refuses values outside 0..65535.
+// A progress bar over 32-bit Min, Max and Position (Qt's bar is 32 bits wide, so the range check
+// of 16-bit progress controls never applies).
 #pragma once
 
 #include "frame_pace.h"
@@ -27,11 +27,7 @@ public:
     // most once a display frame: values set within a frame reach it when the frame is due.
     void SetPosition(std::int32_t value);
 
-    bool Limited16Bit() const { return limited16Bit_; }
-    void SetLimited16Bit(bool value) { limited16Bit_ = value; }
-
 private:
-    void Check16Bit(std::int64_t value) const;
     bool MovesTheBar() const;
     void ShowValues();
     void Apply();
@@ -42,7 +38,6 @@ private:
     std::int32_t min_ = 0;
     std::int32_t max_ = 100;
     std::int32_t position_ = 0;
-    bool limited16Bit_ = false;
 };
 
 }  // namespace vcl

@@ -13,22 +13,9 @@ source "$(dirname "$0")/../../scripts/lib/help.sh"
 answer_help "$0" "$@"
 
 setup=$(readlink -f "$1") demo_release=$(readlink -f "$2") artefacts=$(readlink -m "$3")
-for tool in xvfb-run xdotool xwininfo xprop import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (Debian: xvfb xauth xdotool x11-utils imagemagick)"
-    exit 77
-  fi
-done
-if [ -z "${ZANDRI_E2E_UNDER_XVFB:-}" ]; then
-  export ZANDRI_E2E_UNDER_XVFB=1
-  # shellcheck source=../../scripts/lib/xvfb_args.sh
-  source "$(dirname "$0")/../../scripts/lib/xvfb_args.sh"
-  exec xvfb-run -a -s "$XVFB_ARGS" bash "$0" "$@"
-fi
-
-# shellcheck source=../../scripts/lib/x11_drive.sh
-source "$(dirname "$0")/../../scripts/lib/x11_drive.sh"
-unset QT_QPA_PLATFORM
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
+E2E_TOOLS="xwininfo xprop" under_xvfb "$@"
 
 # The target is the release's parent, /tmp/zandri-e2e.*. The list shows the folders from "/" down
 # to the release, which has no subfolders, scrolled so that the release is on the last full row:
@@ -39,14 +26,7 @@ release=$work/release
 pid=
 finish() {
   local rc=$?
-  if [ "$rc" -ne 0 ]; then
-    import -window root "$artefacts/failure.png" 2>/dev/null || true
-    echo "failure screenshot: $artefacts/failure.png" >&2
-    # What the program said, an abort's reason among it.
-    for log in "$artefacts"/*.log; do
-      [ -s "$log" ] && { echo "== $log" >&2; tail -n 20 "$log" >&2; }
-    done
-  fi
+  [ "$rc" -eq 0 ] || show_failure "$artefacts"
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   rm -rf "$work" "$expected"
   exit "$rc"

@@ -1,5 +1,6 @@
 #include "extraction_sandbox.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,22 @@ struct stat lstatOf(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) st.st_ino = 0;
     return st;
+}
+
+std::string linkText(int dir, const std::string& name) {
+    char text[4096];
+    ssize_t n = readlinkat(dir, name.c_str(), text, sizeof text);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string contentOf(int dir, const std::string& name) {
+    std::string data;
+    int fd = openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return data;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) data.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    return data;
 }
 
 }  // namespace
@@ -59,26 +76,23 @@ void ExtractionSandbox::check() const {
     const std::string temporaryPrefix = ".unrar-" + std::to_string(getpid()) + "-";
     const struct stat keep = lstatOf(root_ + "/outside/keep");
     const struct stat archive = lstatOf(root_ + "/in.rar");
-    for (const std::string& rel : rartest::listTree(target_)) {
-        const std::string path = target_ + "/" + rel;
-        const fs::path name = fs::path(rel).filename();
-        if (name.string().rfind(temporaryPrefix, 0) == 0) fail("temporary file left: " + rel);
-        const struct stat st = lstatOf(path);
+    walkTree(target_, [&](int dir, const std::string& name, const std::string& rel, const struct stat& st) {
+        if (name.rfind(temporaryPrefix, 0) == 0) fail("temporary file left: " + rel);
         if (st.st_mode & (S_ISUID | S_ISGID | S_ISVTX)) fail("special mode bits on " + rel);
         if (S_ISLNK(st.st_mode)) {
-            if (rel == "up" && st.st_ino == plantedLink_) continue;
+            if (rel == "up" && st.st_ino == plantedLink_) return;
             // Read from where it lies, step by step: links it passes through are judged on their own.
-            fs::path text = fs::read_symlink(path);
+            fs::path text = linkText(dir, name);
             fs::path lands = (fs::path(rel).parent_path() / text).lexically_normal();
             if (text.is_absolute() || lands.empty() || *lands.begin() == "..")
                 fail("link " + rel + " -> " + text.string() + " leads out of the target");
         } else if (S_ISREG(st.st_mode)) {
             for (const struct stat& other : {keep, archive})
                 if (st.st_dev == other.st_dev && st.st_ino == other.st_ino) fail(rel + " is a file outside the target");
-            if (rel != "private" && rartest::readFile(path).find(secret_) != std::string::npos)
+            if (rel != "private" && contentOf(dir, name).find(secret_) != std::string::npos)
                 fail(rel + " holds the private file's secret");
         }
-    }
+    });
 }
 
 int openDescriptors() {

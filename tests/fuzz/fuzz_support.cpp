@@ -1,6 +1,12 @@
 #include "fuzz_support.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,11 +45,64 @@ std::string writeInput(const std::uint8_t* data, std::size_t size) {
     return path;
 }
 
+void walkTree(const std::string& root, const TreeVisit& visit, const TreeLeave& leave) {
+    struct Level {
+        std::string name;  // in its parent
+        std::string rel;
+        std::vector<std::string> names;
+        std::size_t next = 0;
+    };
+    auto namesIn = [](int fd) {
+        std::vector<std::string> names;
+        if (DIR* d = fdopendir(dup(fd))) {
+            while (const dirent* e = readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    };
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<Level> levels;
+    levels.push_back(Level{"", "", namesIn(fd)});
+    while (!levels.empty()) {
+        Level& top = levels.back();
+        if (top.next == top.names.size()) {
+            std::string name = top.name;
+            levels.pop_back();
+            if (levels.empty()) break;
+            // Up by "..": nothing moves the tree while it is walked.
+            int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            close(fd);
+            fd = up;
+            if (leave) leave(fd, name);
+            continue;
+        }
+        std::string name = top.names[top.next++];
+        std::string rel = top.rel.empty() ? name : top.rel + "/" + name;
+        struct stat st {};
+        if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        visit(fd, name, rel, st);
+        if (!S_ISDIR(st.st_mode)) continue;
+        int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0) continue;
+        close(fd);
+        fd = child;
+        levels.push_back(Level{name, rel, namesIn(fd)});
+    }
+    close(fd);
+}
+
 void removeTree(const std::string& path) {
+    walkTree(
+        path,
+        [](int dir, const std::string& name, const std::string&, const struct stat& st) {
+            // Folders restored without write or search permission must still be emptied.
+            if (S_ISDIR(st.st_mode)) fchmodat(dir, name.c_str(), (st.st_mode & 07777) | S_IRWXU, 0);
+            else unlinkat(dir, name.c_str(), 0);
+        },
+        [](int dir, const std::string& name) { unlinkat(dir, name.c_str(), AT_REMOVEDIR); });
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path, ec); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_directory() && !it->is_symlink())
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path, ec);
 }
 

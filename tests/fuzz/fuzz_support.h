@@ -2,8 +2,11 @@
 // archive, and a cap on the bytes one input may unpack.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace fuzz {
@@ -15,6 +18,14 @@ const std::string& sandbox();
 std::string writeInput(const std::uint8_t* data, std::size_t size);
 // Makes everything below path writable and searchable again, then removes it.
 void removeTree(const std::string& path);
+
+// Every name below `root`, depth first, by descriptor and never through a link: visit(dir, name,
+// rel, st) sees each name (rel: its path below root) before what lies below it, leave(dir, name)
+// each directory after it. A tree of any depth costs time in proportion to its size and two
+// descriptors; a walk by paths pays for every level of every path.
+using TreeVisit = std::function<void(int dir, const std::string& name, const std::string& rel, const struct stat& st)>;
+using TreeLeave = std::function<void(int dir, const std::string& name)>;
+void walkTree(const std::string& root, const TreeVisit& visit, const TreeLeave& leave = nullptr);
 
 // A process-data callback that reads every byte it is given and cancels the entry once the input
 // has unpacked more than a few megabytes, so an archive that expands hugely cannot fill the disk

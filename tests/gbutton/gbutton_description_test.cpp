@@ -1,6 +1,7 @@
 // A button read from a window description: the stored bounds stand, the stored picture is placed
 // as it is, and NumberOfButtons 3 and CurrentButton 2 then apply their write rules.
 #include "bitmap.h"
+#include "bmp_file.h"
 #include "form.h"
 #include "gbutton.h"
 #include "gbutton_class.h"
@@ -43,7 +44,7 @@ protected:
         for (int x = 0; x < 402; ++x)
             for (int y = 0; y < 21; ++y)
                 strip.setPixel(x, y, qRgb(x & 0xff, x >> 8, y));
-        vcl::TBitmap(strip).SaveToFile(dir.filePath("install.bmp").toStdString());
+        ASSERT_TRUE(WriteBmpFile(strip, dir.filePath("install.bmp")));
     }
     std::string Write(const char* text) {
         const QString path = dir.filePath("form.dfm");

@@ -38,7 +38,7 @@ const Refusal* refusalOf(const std::string& archive) {
 }  // namespace
 
 TEST(Corpus, EveryArchiveThatAPeerReadsExtractsAsTheManifestExpects) {
-    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ZANDRI_NEED_CORPUS();
     int checked = 0;
     for (const CorpusCase& c : loadManifest()) {
         if (c.record["expect"].isNull()) continue;
@@ -54,7 +54,7 @@ TEST(Corpus, EveryArchiveThatAPeerReadsExtractsAsTheManifestExpects) {
 }
 
 TEST(Corpus, EveryArchiveIsWalkedToItsEndWithoutWritingOutside) {
-    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ZANDRI_NEED_CORPUS();
     std::vector<std::string> archives;
     for (const auto& sub : {"rarfile", "libarchive"})
         for (const auto& f : fs::directory_iterator(corpusPath(sub))) {

@@ -87,6 +87,44 @@ INSTANTIATE_TEST_SUITE_P(
                     ERAR_UNKNOWN_FORMAT, "a.txt: unknown packing: version 50, method 6"}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
+// Extraction's refusals say why, for rarx and the installer to show.
+struct RefusalCase {
+    const char* name;
+    std::vector<EntryLayout> entries;
+    std::string message;  // of the last entry
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(Refusals, SayWhy) {
+    const RefusalCase& c = GetParam();
+    RunResult r = runArchive(writeArchive(dir / "t.rar", rar5(c.entries)).front(), RAR_EXTRACT, dir / "out");
+    ASSERT_EQ(r.entries.size(), c.entries.size());
+    EXPECT_EQ(r.entries.back().code, ERAR_ECREATE);
+    EXPECT_EQ(r.entries.back().message, c.message);
+}
+
+const std::string kLongName(300, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    ::testing::Values(
+        RefusalCase{"DotDot", {{.name = "a/../../evil.txt", .data = "x"}},
+                    "a/../../evil.txt: refused: \"..\" in the name leads out of the destination"},
+        RefusalCase{"LinkLeadingOut", {{.name = "up", .symlinkTarget = "../.."}},
+                    "up: refused: the link leads out of the destination"},
+        RefusalCase{"CopyOfWhatThisRunDidNotWrite", {{.name = "leak", .copyOf = "elsewhere"}},
+                    "leak: refused: its source \"elsewhere\" is not a file this run extracted"},
+        RefusalCase{"NameLongerThanTheSystemAllows", {{.name = kLongName, .data = "x"}},
+                    kLongName + ": cannot create: File name too long"},
+        RefusalCase{"FolderWhereAFileIs", {{.name = "f", .data = "x"}, {.name = "f/g", .data = "y"}},
+                    "f/g: \"f\" is not a folder"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
 int throwingCallback(unsigned char*, int) { throw std::runtime_error("callback failed"); }
 
 TEST(CBoundary, AnExceptionThroughACallbackBecomesACode) {

@@ -1,4 +1,5 @@
 #include "bitmap.h"
+#include "bmp_file.h"
 #include "canvas.h"
 
 #include <QTemporaryDir>
@@ -18,34 +19,43 @@ TBitmap Gradient(int w, int h) {
     return TBitmap(image);
 }
 
-TEST(Bitmap, SavesExactTwentyFourBitFilesAndReadsThemBack) {
+TEST(Bitmap, ReadsTwentyFourBitFilesExactly) {
+    // Widths with every row padding (0 to 3 bytes), and the skin's button strip.
     QTemporaryDir dir;
     struct Case { int w, h; qint64 size; };
     for (const Case c : {Case{402, 21, 25422}, Case{195, 20, 11814}, Case{1, 1, 58}, Case{3, 2, 78}}) {
         const TBitmap original = Gradient(c.w, c.h);
-        const std::string path = dir.filePath("p.bmp").toStdString();
-        original.SaveToFile(path);
-        EXPECT_EQ(QFile(QString::fromStdString(path)).size(), c.size) << c.w << "x" << c.h;
+        const QString path = dir.filePath("p.bmp");
+        ASSERT_TRUE(WriteBmpFile(original.Image(), path));
+        ASSERT_EQ(QFile(path).size(), c.size) << "a 24-bit file of " << c.w << "x" << c.h;
         TBitmap back;
-        back.LoadFromFile(path);
+        back.LoadFromFile(path.toStdString());
         EXPECT_EQ(back.Image(), original.Image()) << c.w << "x" << c.h;
     }
 }
 
-TEST(Bitmap, StoresRowsBottomUpInBlueGreenRedOrder) {
-    TBitmap b(1, 2);
-    b.Canvas().Brush.Color = clRed;
-    b.Canvas().FillRect(Rect(0, 0, 1, 1));
-    const QByteArray file = b.SaveToData();
-    ASSERT_EQ(file.size(), 54 + 2 * 4);
-    // Last row first: black, then the red top row.
-    EXPECT_EQ(file.mid(54, 3), QByteArray("\0\0\0", 3));
-    EXPECT_EQ(file.mid(58, 3), QByteArray("\0\0\xff", 3));
+TEST(Bitmap, ReadsRowsBottomUpInBlueGreenRedOrder) {
+    // A 1x2 file by hand: the last row first, black, then the top row, red.
+    QByteArray file("BM", 2);
+    auto put = [&file](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.append(static_cast<char>(v >> (8 * i)));
+    };
+    put(62, 4), put(0, 4), put(54, 4);                        // size, reserved, pixels' offset
+    put(40, 4), put(1, 4), put(2, 4), put(1, 2), put(24, 2);  // header, 1 x 2, one plane, 24 bits
+    put(0, 4), put(8, 4);                                     // uncompressed, 8 bytes of pixels
+    file.append(QByteArray(16, '\0'));                        // resolution and palette: none
+    file.append(QByteArray("\0\0\0\0\0\0\xff\0", 8));
+    TBitmap b;
+    b.LoadFromData(file);
+    ASSERT_EQ(b.Width(), 1);
+    ASSERT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.Image().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(b.Image().pixel(0, 1), qRgb(0, 0, 0));
 }
 
 TEST(Bitmap, RefusesDataThatIsNoPictureAndKeepsItsOwn) {
     TBitmap b(2, 2);
-    QByteArray truncated = TBitmap(4, 4).SaveToData();
+    QByteArray truncated = BmpFile(TBitmap(4, 4).Image());
     truncated.chop(10);
     for (const QByteArray& bad : {QByteArray("BM"), QByteArray(60, 'x'), truncated}) {
         EXPECT_THROW(b.LoadFromData(bad), std::exception);
@@ -57,7 +67,6 @@ TEST(Bitmap, RefusesDataThatIsNoPictureAndKeepsItsOwn) {
 TEST(Bitmap, EmptyStateAndAssignmentCopies) {
     TBitmap a;
     EXPECT_TRUE(a.Empty());
-    EXPECT_TRUE(a.SaveToData().isEmpty());
     TBitmap b = Gradient(4, 3);
     a.Assign(&b);
     b.Canvas().Brush.Color = clWhite;

@@ -30,6 +30,7 @@ TEST(ProgressBar, RefusesMaxBelowMinAndKeepsItsRange) {
     TProgressBar bar(nullptr);
     EXPECT_EQ(ErrorOf([&] { bar.SetMax(-5); }), "TProgressBar property out of range");
     EXPECT_EQ(ErrorOf([&] { bar.SetMin(101); }), "TProgressBar property out of range");
+    EXPECT_EQ(ErrorOf([&] { bar.SetParams(50, 40); }), "TProgressBar property out of range");
     EXPECT_EQ(bar.Min(), 0);
     EXPECT_EQ(bar.Max(), 100);
     bar.SetMax(INT32_MAX);
@@ -37,23 +38,6 @@ TEST(ProgressBar, RefusesMaxBelowMinAndKeepsItsRange) {
     EXPECT_EQ(bar.Position(), INT32_MAX - 1);
     bar.SetPosition(-7);
     EXPECT_EQ(bar.Position(), 0) << "kept within the range";
-}
-
-TEST(ProgressBar, SixteenBitBarRefusesValuesOutsideItsRange) {
-    struct Case { std::function<void(TProgressBar&)> write; std::string error; };
-    const std::string outside = "Value must be between 0 and 65535";
-    const Case cases[] = {
-        {[](TProgressBar& b) { b.SetMax(65536); }, outside},
-        {[](TProgressBar& b) { b.SetMin(-1); }, outside},
-        {[](TProgressBar& b) { b.SetPosition(70000); }, outside},
-        {[](TProgressBar& b) { b.SetMax(65535); }, ""},
-        {[](TProgressBar& b) { b.SetParams(50, 40); }, "TProgressBar property out of range"},
-    };
-    for (const Case& c : cases) {
-        TProgressBar bar(nullptr);
-        bar.SetLimited16Bit(true);
-        EXPECT_EQ(ErrorOf([&] { c.write(bar); }), c.error);
-    }
 }
 
 // A run sets the position for every data block; the bar on the screen changes only by whole pixels

@@ -3,6 +3,7 @@
 #include <blake2.h>
 #include <libdeflate.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -111,6 +112,7 @@ constexpr int kKdfLog2 = 4;
 struct Rar5Key {
     Bytes salt;
     Bytes key;
+    Bytes hashKey;  // keys the stored checksums
     Bytes check;
 };
 
@@ -127,6 +129,7 @@ Rar5Key rar5Key(const std::string& password, char saltByte) {
     Rar5Key k;
     k.salt = Bytes(16, saltByte);
     k.key = pbkdf2(password, k.salt, 1 << kKdfLog2);
+    k.hashKey = pbkdf2(password, k.salt, (1 << kKdfLog2) + 16);
     Bytes checkRounds = pbkdf2(password, k.salt, (1 << kKdfLog2) + 32);
     Bytes check(8, '\0');
     for (std::size_t i = 0; i < checkRounds.size(); ++i) check[i % 8] = static_cast<char>(check[i % 8] ^ checkRounds[i]);
@@ -134,6 +137,18 @@ Rar5Key rar5Key(const std::string& password, char saltByte) {
     SHA256(reinterpret_cast<const unsigned char*>(check.data()), check.size(), sum);
     k.check = check + Bytes(reinterpret_cast<const char*>(sum), 4);
     return k;
+}
+
+// A stored CRC-32 keyed with the password: HMAC-SHA256 of its four bytes, folded to 32 bits.
+std::uint32_t keyedCrc32(std::uint32_t crc, const Rar5Key& k) {
+    const unsigned char raw[4] = {static_cast<unsigned char>(crc), static_cast<unsigned char>(crc >> 8),
+                                  static_cast<unsigned char>(crc >> 16), static_cast<unsigned char>(crc >> 24)};
+    unsigned char digest[32];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), k.hashKey.data(), static_cast<int>(k.hashKey.size()), raw, sizeof raw, digest, &length);
+    std::uint32_t folded = 0;
+    for (unsigned i = 0; i < 32; ++i) folded ^= std::uint32_t{digest[i]} << ((i & 3) * 8);
+    return folded;
 }
 
 // AES-256-CBC over data padded with zeros to whole blocks.
@@ -217,6 +232,14 @@ Bytes fileHeader5(std::uint64_t type, const EntryLayout& e, const Part& p, std::
         put(r, 15, 1);
         r += Bytes(32, '\x11');
         extra += record(1, r);
+    }
+    if (e.mtimeNanoseconds) {
+        // Windows FILETIME: 100 ns steps since 1601.
+        constexpr std::uint64_t kEpochDifference = 11644473600ull;
+        Bytes r;
+        vint(r, 2);
+        put(r, (static_cast<std::uint64_t>(e.mtime) + kEpochDifference) * 10000000 + *e.mtimeNanoseconds / 100, 8);
+        extra += record(3, r);
     }
     if (e.blake2 && !p.after && !e.directory) {
         std::uint8_t hash[32];
@@ -320,12 +343,13 @@ std::vector<std::string> writeArchive(const std::string& path, const ArchiveLayo
             const Rar5Key key = rar5Key(e.password, '\x33');
             const Bytes iv(16, '\x44');
             vint(cryptRecord, 0);
-            vint(cryptRecord, 1);  // a password check value follows
+            vint(cryptRecord, 1 | (e.keyedChecksums ? 2 : 0));  // a password check value follows; keyed sums
             put(cryptRecord, kKdfLog2, 1);
             cryptRecord += key.salt + iv + key.check;
             data = aes256(key, iv, plain);
         }
         std::uint32_t fullCrc = e.crc ? *e.crc : crc32(plain);
+        if (rar5 && !e.password.empty() && e.keyedChecksums) fullCrc = keyedCrc32(fullCrc, rar5Key(e.password, '\x33'));
         if (e.badCrc) fullCrc ^= 0xFFFFFFFFu;
         std::size_t offset = 0;
         do {

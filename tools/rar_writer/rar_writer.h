@@ -40,8 +40,12 @@ struct EntryLayout {
     std::string comment{};      // RAR 4: a comment sub-block after the entry
     std::uint32_t attributes = 0;  // 0: 0644 for files, 0755 for directories (Unix host)
     std::time_t mtime = 1700000000;
+    // RAR 5: the modification time also in a time record, as a Windows FILETIME (100 ns steps)
+    // with these nanoseconds.
+    std::optional<std::uint32_t> mtimeNanoseconds{};
     bool encrypted = false;    // sets the encrypted flag (and, for RAR 5, an encryption record)
     std::string password{};    // RAR 5, not split: the data really encrypted, with a check value
+    bool keyedChecksums = false;  // RAR 5 with password: the CRC-32 stored keyed with it, as RAR does
     bool solid = false;        // the entry's solid flag
     bool badCrc = false;       // stores a wrong data checksum
     bool badHeaderCrc = false; // stores a wrong header checksum

@@ -1,43 +1,39 @@
 #include "libcrypto.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+
+#include "os.h"
 
 namespace unrar::crypt {
 
 namespace {
 
 #define UNRAR_STRING(x) #x
-#define UNRAR_SONAME(version) "libcrypto.so." UNRAR_STRING(version)
-// The library of the headers built against.
-constexpr char kSoname[] = UNRAR_SONAME(OPENSSL_SHLIB_VERSION);
+#define UNRAR_VERSION(version) UNRAR_STRING(version)
 
 struct Loaded {
     LibCrypto calls;
     std::string error;  // empty when loaded
 };
 
-std::string loadError() {
-    const char* why = dlerror();
-    return std::string("cannot load ") + kSoname + ": " + (why ? why : "unknown reason");
-}
-
 Loaded load() {
     Loaded out;
-    void* lib = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+    // The library of the headers built against.
+    const std::string name = os::sharedLibraryName("crypto", UNRAR_VERSION(OPENSSL_SHLIB_VERSION));
+    std::string why;
+    void* lib = os::loadLibrary(name, why);
     if (lib == nullptr) {
-        out.error = loadError();
+        out.error = "cannot load " + name + ": " + why;
     } else {
-#define UNRAR_LIBCRYPTO_RESOLVE(name)                                               \
-    out.calls.name = reinterpret_cast<decltype(out.calls.name)>(dlsym(lib, #name)); \
-    if (out.calls.name == nullptr && out.error.empty()) out.error = std::string(kSoname) + " lacks " #name;
+#define UNRAR_LIBCRYPTO_RESOLVE(call)                                                             \
+    out.calls.call = reinterpret_cast<decltype(out.calls.call)>(os::librarySymbol(lib, #call)); \
+    if (out.calls.call == nullptr && out.error.empty()) out.error = name + " lacks " #call;
         UNRAR_LIBCRYPTO_CALLS(UNRAR_LIBCRYPTO_RESOLVE)
 #undef UNRAR_LIBCRYPTO_RESOLVE
         // A usable library stays loaded for the rest of the process.
-        if (!out.error.empty()) dlclose(lib);
+        if (!out.error.empty()) os::unloadLibrary(lib);
     }
     // The C functions return only a code, so the reason is told here, once.
     if (!out.error.empty())

@@ -1,16 +1,15 @@
 // A password held only as long as its owner, and wiped when replaced or destroyed.
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "os.h"
 
 namespace unrar::crypt {
 
 // Clears secret bytes with a write the compiler may not leave out.
-inline void wipeSecret(void* data, std::size_t size) {
-    explicit_bzero(data, size);
-}
+inline void wipeSecret(void* data, std::size_t size) { os::wipe(data, size); }
 
 class Secret {
 public:

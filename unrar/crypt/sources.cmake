@@ -1,4 +1,4 @@
-target_sources(unrar PRIVATE
+target_sources(unrar_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/aes_cbc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cipher15.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cipher20.cpp

@@ -1,3 +1,3 @@
-target_sources(unrar PRIVATE
+target_sources(unrar_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/unpack15.cpp
 )

@@ -57,6 +57,16 @@ std::uint32_t decodePrefix(BitReader& in, const PrefixCode& code) {
     return ((bits - start) >> (16 - length)) + code.base[static_cast<std::size_t>(length)];
 }
 
+// Matches within this distance are short ones: a long match there is 8 bytes longer than its code
+// says, an old-distance match beyond it one byte longer.
+constexpr std::uint32_t kNearDistance = 256;
+// From this distance on a match is one byte longer again; the stream widens it to the second
+// once its long matches reach far.
+constexpr std::uint32_t kFarDistance = 0x2001;
+constexpr std::uint32_t kFarDistanceWide = 0x7f00;
+// This length at the first old distance is no match: it toggles the short codes' switch.
+constexpr std::uint32_t kSwitchLength = 0x101;
+
 // Codes of the short matches: the top bits of a byte against a pattern, first match wins. Two
 // lengths depend on a switch that the stream toggles.
 constexpr std::uint8_t kShortLength1[15] = {1, 3, 4, 4, 5, 6, 7, 8, 8, 4, 4, 5, 6, 6, 4};
@@ -65,6 +75,10 @@ constexpr std::uint8_t kShortPattern1[15] = {0, 0xa0, 0xd0, 0xe0, 0xf0, 0xf8, 0x
 constexpr std::uint8_t kShortLength2[15] = {2, 3, 3, 3, 4, 4, 5, 6, 6, 4, 4, 5, 6, 6, 4};
 constexpr std::uint8_t kShortPattern2[15] = {0, 0x40, 0x60, 0xa0, 0xd0, 0xe0, 0xf0, 0xf8,
                                              0xfc, 0xc0, 0x80, 0x90, 0x98, 0x9c, 0xb0};
+// The short codes from 9 on are no short matches.
+constexpr std::uint32_t kRepeatLastCode = 9;    // the last match again
+constexpr std::uint32_t kOldDistanceCode = 10;  // 10-13: a match at one of the four last distances
+constexpr std::uint32_t kFarMatchCode = 14;     // a match with its distance in 15 bits
 
 // A symbol order that adapts: each entry is symbol << 8 | use count; entries sort by count,
 // and `start[c]` is where the entries of count c begin.
@@ -98,9 +112,8 @@ struct AdaptiveOrder {
 
 class Rar15Decoder final : public Decoder {
 public:
-    Result decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) override;
-
 private:
+    Result decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) override;
     void reset();
     Result run(BitReader& in, bool sizeKnown);
     bool readFlags(BitReader& in);
@@ -117,6 +130,7 @@ private:
         history_.lastLength = length;
     }
 
+    BitReaderSlot reader_;
     LzWindow window_;
     DistanceHistory history_;
     AdaptiveOrder literals_;     // literal bytes
@@ -135,8 +149,6 @@ private:
     int flagsLeft_ = 0;
     bool literalMode_ = false;  // long literal runs without flags
     int repeats_ = 0;
-
-    bool broken_ = false;
 };
 
 void Rar15Decoder::reset() {
@@ -152,23 +164,21 @@ void Rar15Decoder::reset() {
     distances_.rescale();
     avgPlaceB_ = avgLength1_ = avgLength2_ = avgLength3_ = literalRun_ = shortSwitch_ = 0;
     avgPlace_ = 0x3500;
-    maxDistance3_ = 0x2001;
+    maxDistance3_ = kFarDistance;
     literalWeight_ = matchWeight_ = 0x80;
-    broken_ = false;
 }
 
-Result Rar15Decoder::decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) {
-    if (!entry.solid || !window_.allocated()) {
+Result Rar15Decoder::decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) {
+    if (start == Start::Fresh) {
         if (!window_.clear()) return Result::NoMemory;
         reset();
     }
-    if (broken_) return Result::BadData;
     flagBits_ = 0;
     flagsLeft_ = 0;
     literalMode_ = false;
     repeats_ = 0;
 
-    BitReader in(input);
+    BitReader& in = reader_.start(input);
     window_.startEntry(out, entry.unpackedSize);
     const bool sizeKnown = entry.unpackedSize != UINT64_MAX;
     if (entry.unpackedSize == 0 && !in.hasBits(1)) return Result::Ok;
@@ -180,7 +190,6 @@ Result Rar15Decoder::decode(PackedInput& input, UnpackedOutput& out, const Entry
     }
     if (result == Result::Ok) result = run(in, sizeKnown);
     if (result == Result::Ok && !window_.flush()) result = Result::Aborted;
-    if (result != Result::Ok) broken_ = true;
     return result;
 }
 
@@ -255,14 +264,14 @@ void Rar15Decoder::shortMatch(BitReader& in) {
     }
     in.skip(codeLength);
 
-    if (code >= 9) {
-        if (code == 9) {
+    if (code >= kRepeatLastCode) {
+        if (code == kRepeatLastCode) {
             ++repeats_;
             copyString(history_.lastDistance, history_.lastLength);
             return;
         }
         repeats_ = 0;
-        if (code == 14) {
+        if (code == kFarMatchCode) {
             std::uint32_t length = decodePrefix(in, kLength2) + 5;
             std::uint32_t distance = (in.peek(16) >> 1) | 0x8000;
             in.skip(15);
@@ -271,13 +280,13 @@ void Rar15Decoder::shortMatch(BitReader& in) {
             copyString(distance, length);
             return;
         }
-        std::uint32_t distance = history_.back(code - 9);
+        std::uint32_t distance = history_.back(code - kOldDistanceCode + 1);
         std::uint32_t length = decodePrefix(in, kLength1) + 2;
-        if (length == 0x101 && code == 10) {
+        if (length == kSwitchLength && code == kOldDistanceCode) {
             shortSwitch_ ^= 1;
             return;
         }
-        if (distance > 256) ++length;
+        if (distance > kNearDistance) ++length;
         if (distance >= maxDistance3_) ++length;
         remember(distance, length);
         copyString(distance, length);
@@ -347,9 +356,9 @@ void Rar15Decoder::longMatch(BitReader& in) {
     }
     length += 3;
     if (distance >= maxDistance3_) ++length;
-    if (distance <= 256) length += 8;
-    if (oldAvgLength3 > 0xb0 || (avgPlace_ >= 0x2a00 && oldAvgLength2 < 0x40)) maxDistance3_ = 0x7f00;
-    else maxDistance3_ = 0x2001;
+    if (distance <= kNearDistance) length += 8;
+    if (oldAvgLength3 > 0xb0 || (avgPlace_ >= 0x2a00 && oldAvgLength2 < 0x40)) maxDistance3_ = kFarDistanceWide;
+    else maxDistance3_ = kFarDistance;
     remember(distance, length);
     copyString(distance, length);
 }

@@ -23,17 +23,26 @@ constexpr int kAudioSymbols = 257;    // 256 deltas and the table switch
 constexpr int kLzTableSize = kMainSymbols + kDistanceSymbols + kRepeatSymbols;
 constexpr int kMaxTableSize = kAudioSymbols * AudioPredictor::kMaxChannels;
 
+// The main table's codes above the literals.
+constexpr int kRepeatLast = 256;   // the last match again
+constexpr int kOldDistance = 257;  // 257-260: a match at one of the four last distances
+constexpr int kShortMatch = 261;   // 261-268: 2 bytes at a short distance
+constexpr int kNewTables = 269;    // a block header follows
+constexpr int kLengthSlot = 270;   // 270-297: a match at a new distance
+// An audio table's code above the deltas: a block header follows.
+constexpr int kAudioNewTables = 256;
+
 class Rar20Decoder final : public Decoder {
 public:
-    Result decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) override;
-
 private:
+    Result decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) override;
     void reset();
     bool readTables(BitReader& in);
     Result run(BitReader& in, bool sizeKnown);
     void copyString(std::uint32_t length, std::uint32_t distance);
     void readTrailingTables(BitReader& in);
 
+    BitReaderSlot reader_;
     LzWindow window_;
     DistanceHistory history_;
     HuffmanDecoder main_, distances_, repeats_;
@@ -45,8 +54,6 @@ private:
     int channels_ = 1;
     int channel_ = 0;
     AudioPredictor predictor_;
-    // A failed entry leaves no state a solid successor could continue from.
-    bool broken_ = false;
 };
 
 void Rar20Decoder::reset() {
@@ -57,16 +64,14 @@ void Rar20Decoder::reset() {
     channels_ = 1;
     channel_ = 0;
     predictor_.reset();
-    broken_ = false;
 }
 
-Result Rar20Decoder::decode(PackedInput& input, UnpackedOutput& out, const EntryParams& entry) {
-    if (!entry.solid || !window_.allocated()) {
+Result Rar20Decoder::decodeEntry(PackedInput& input, UnpackedOutput& out, const EntryParams& entry, Start start) {
+    if (start == Start::Fresh) {
         if (!window_.clear()) return Result::NoMemory;
         reset();
     }
-    if (broken_) return Result::BadData;
-    BitReader in(input);
+    BitReader& in = reader_.start(input);
     window_.startEntry(out, entry.unpackedSize);
     const bool sizeKnown = entry.unpackedSize != UINT64_MAX;
     if (entry.unpackedSize == 0 && !in.hasBits(1)) return Result::Ok;
@@ -79,7 +84,6 @@ Result Rar20Decoder::decode(PackedInput& input, UnpackedOutput& out, const Entry
         if (sizeKnown) readTrailingTables(in);
         if (!window_.flush()) result = Result::Aborted;
     }
-    if (result != Result::Ok) broken_ = true;
     return result;
 }
 
@@ -90,7 +94,7 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
         if (audio_) {
             int symbol = audioTables_[static_cast<std::size_t>(channel_)].decode(in);
             if (symbol < 0) return Result::BadData;
-            if (symbol == 256) {
+            if (symbol == kAudioNewTables) {
                 if (!readTables(in)) return badData("bad Huffman table");
                 continue;
             }
@@ -103,37 +107,36 @@ Result Rar20Decoder::run(BitReader& in, bool sizeKnown) {
         if (symbol < 0) return Result::BadData;
         if (symbol < 256) {
             window_.put(static_cast<std::uint8_t>(symbol));
-        } else if (symbol >= 270) {
-            int slot = symbol - 270;
+        } else if (symbol >= kLengthSlot) {
+            int slot = symbol - kLengthSlot;
             std::uint32_t length = kLengthBase[slot] + 3u + in.bits(kLengthBits[slot]);
             int code = distances_.decode(in);
             if (code < 0) return Result::BadData;
             std::uint32_t distance = kDistanceSlots.base[code] + 1 + in.bits(kDistanceSlots.bits[code]);
-            // Far matches are never short, so their lengths start higher.
-            if (distance >= 0x2000) {
+            if (distance >= kFarDistance) {
                 ++length;
-                if (distance >= 0x40000) ++length;
+                if (distance >= kVeryFarDistance) ++length;
             }
             copyString(length, distance);
-        } else if (symbol == 269) {
+        } else if (symbol == kNewTables) {
             if (!readTables(in)) return badData("bad Huffman table");
-        } else if (symbol == 256) {
+        } else if (symbol == kRepeatLast) {
             copyString(history_.lastLength, history_.lastDistance);
-        } else if (symbol < 261) {
-            std::uint32_t distance = history_.back(static_cast<std::uint32_t>(symbol - 256));
+        } else if (symbol < kShortMatch) {
+            std::uint32_t distance = history_.back(static_cast<std::uint32_t>(symbol - kOldDistance + 1));
             int slot = repeats_.decode(in);
             if (slot < 0) return Result::BadData;
             std::uint32_t length = kLengthBase[slot] + 2u + in.bits(kLengthBits[slot]);
-            if (distance >= 0x101) {
+            if (distance >= kNearDistance) {
                 ++length;
-                if (distance >= 0x2000) {
+                if (distance >= kFarDistance) {
                     ++length;
-                    if (distance >= 0x40000) ++length;
+                    if (distance >= kVeryFarDistance) ++length;
                 }
             }
             copyString(length, distance);
         } else {
-            int slot = symbol - 261;
+            int slot = symbol - kShortMatch;
             copyString(2, kShortBase[slot] + 1u + in.bits(kShortBits[slot]));
         }
     }
@@ -214,7 +217,7 @@ void Rar20Decoder::readTrailingTables(BitReader& in) {
     // Only when at least five bytes of this entry remain from the current byte on.
     if (!in.hasBits(40 - static_cast<int>(in.position() & 7))) return;
     int symbol = audio_ ? audioTables_[static_cast<std::size_t>(channel_)].decode(in) : main_.decode(in);
-    if (symbol == (audio_ ? 256 : 269)) readTables(in);
+    if (symbol == (audio_ ? kAudioNewTables : kNewTables)) readTables(in);
 }
 
 }  // namespace

@@ -8,9 +8,10 @@ namespace unrar::rar29 {
 
 namespace {
 
-constexpr int kNC = 299, kDC = 60, kLDC = 17, kRC = 28;
-constexpr int kTableSize = kNC + kDC + kLDC + kRC;
-constexpr std::uint32_t kLowDistRepeat = 16;
+// The low-distance code that repeats the last low bits, for this far distance and the next ones
+// up to kLowRepeatRun.
+constexpr int kLowRepeatCode = 16;
+constexpr std::uint32_t kLowRepeatRun = 16;
 
 }  // namespace
 
@@ -34,8 +35,10 @@ Rar29Decoder::Step Rar29Decoder::readTables() {
     std::uint8_t table[kTableSize];
     if (!readCodeLengths(br, table, kTableSize, oldTable_)) return Step::BadData;
     if (br.overrun()) return Step::BadData;
-    if (!ld_.build(table, kNC) || !dd_.build(table + kNC, kDC) || !ldd_.build(table + kNC + kDC, kLDC) ||
-        !rd_.build(table + kNC + kDC + kLDC, kRC))
+    const std::uint8_t* lengths = table;
+    if (!main_.build(lengths, kMainSymbols) || !distances_.build(lengths += kMainSymbols, kDistanceSymbols) ||
+        !lowDistances_.build(lengths += kDistanceSymbols, kLowDistanceSymbols) ||
+        !repeats_.build(lengths += kLowDistanceSymbols, kRepeatSymbols))
         return Step::BadData;
     std::memcpy(oldTable_, table, sizeof oldTable_);
     tablesRead_ = true;
@@ -88,22 +91,22 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
         symbolStart = pos_;
         if (probing()) {
             // The entry has all its bytes; only an end-of-block code may still follow.
-            if (ld_.decode(br) != 256) return Step::EndOfEntry;
+            if (main_.decode(br) != kEndOfBlock) return Step::EndOfEntry;
             Step s = readEndOfBlock();
             if (s != Step::Continue || ppmMode_) return s;
             continue;
         }
-        int num = ld_.decode(br);
+        int num = main_.decode(br);
         if (num < 256) {
             if (num < 0) return Step::BadData;
             win[pos_ & mask_] = static_cast<std::uint8_t>(num);
             ++pos_;
             continue;
         }
-        if (num >= 271) {
-            num -= 271;
+        if (num >= kLengthSlot) {
+            num -= kLengthSlot;
             std::uint32_t length = kLengthBase[num] + 3u + br.bits(kLengthBits[num]);
-            int slot = dd_.decode(br);
+            int slot = distances_.decode(br);
             if (slot < 0) return Step::BadData;
             std::uint32_t distance = kDistanceSlots.base[slot] + 1;
             if (int b = kDistanceSlots.bits[slot]) {
@@ -113,10 +116,10 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
                         --lowDistRepCount_;
                         distance += prevLowDist_;
                     } else {
-                        int low = ldd_.decode(br);
+                        int low = lowDistances_.decode(br);
                         if (low < 0) return Step::BadData;
-                        if (low == 16) {
-                            lowDistRepCount_ = kLowDistRepeat - 1;
+                        if (low == kLowRepeatCode) {
+                            lowDistRepCount_ = kLowRepeatRun - 1;
                             distance += prevLowDist_;
                         } else {
                             distance += static_cast<std::uint32_t>(low);
@@ -127,9 +130,9 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
                     distance += br.bits(b);
                 }
             }
-            if (distance >= 0x2000) {
+            if (distance >= kFarDistance) {
                 ++length;
-                if (distance >= 0x40000) ++length;
+                if (distance >= kVeryFarDistance) ++length;
             }
             insertOldDist(distance);
             lastLength_ = length;
@@ -137,27 +140,27 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
             copyString(length, distance);
             continue;
         }
-        if (num == 256) {
+        if (num == kEndOfBlock) {
             Step s = readEndOfBlock();
             if (s != Step::Continue) return s;
             if (ppmMode_) return Step::Continue;
             continue;
         }
-        if (num == 257) {
+        if (num == kFilterCode) {
             Step s = readFilterLz();
             if (s != Step::Continue) return s;
             continue;
         }
-        if (num == 258) {
+        if (num == kRepeatLast) {
             if (lastLength_ != 0) copyString(lastLength_, lastDist_);
             continue;
         }
-        if (num < 263) {
-            int index = num - 259;
+        if (num < kShortMatch) {
+            int index = num - kOldDistance;
             std::uint32_t distance = oldDist_[index];
             for (int i = index; i > 0; --i) oldDist_[i] = oldDist_[i - 1];
             oldDist_[0] = distance;
-            int slot = rd_.decode(br);
+            int slot = repeats_.decode(br);
             if (slot < 0) return Step::BadData;
             std::uint32_t length = kLengthBase[slot] + 2u + br.bits(kLengthBits[slot]);
             lastLength_ = length;
@@ -165,7 +168,7 @@ Rar29Decoder::Step Rar29Decoder::lzRun() {
             copyString(length, distance);
             continue;
         }
-        int index = num - 263;
+        int index = num - kShortMatch;
         std::uint32_t distance = kShortBase[index] + 1u + br.bits(kShortBits[index]);
         insertOldDist(distance);
         lastLength_ = 2;

@@ -16,11 +16,25 @@
 
 namespace unrar::rar29 {
 
-class Rar29Decoder final : public Decoder {
-public:
-    Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
+// The four code tables of an LZ block, in the order their bit lengths come.
+inline constexpr int kMainSymbols = 299;  // 256 literals, then the codes below
+inline constexpr int kDistanceSymbols = 60;
+inline constexpr int kLowDistanceSymbols = 17;  // the low 4 bits of far distances, and a repeat
+inline constexpr int kRepeatSymbols = 28;       // lengths of matches at an old distance
+inline constexpr int kTableSize = kMainSymbols + kDistanceSymbols + kLowDistanceSymbols + kRepeatSymbols;
 
+// The main table's codes above the literals.
+inline constexpr int kEndOfBlock = 256;    // new tables, or the entry's end, follow
+inline constexpr int kFilterCode = 257;    // a filter definition follows
+inline constexpr int kRepeatLast = 258;    // the last match again
+inline constexpr int kOldDistance = 259;   // 259-262: a match at one of the four last distances
+inline constexpr int kShortMatch = 263;    // 263-270: 2 bytes at a short distance
+inline constexpr int kLengthSlot = 271;    // 271-298: a match at a new distance
+
+class Rar29Decoder final : public Decoder {
 private:
+    Result decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) override;
+
     enum class Step { Continue, EndOfEntry, Truncated, BadData, NoMemory, Aborted };
 
     struct FilterDef {
@@ -78,6 +92,9 @@ private:
     std::uint64_t flushAt_ = 0;   // how much to gather before writing out
     std::uint64_t flushPos_ = 0;  // where the next write-out is due
 
+    BitReaderSlot reader_;
+    BitReaderSlot definitionReader_;  // a filter's definition, read while the entry's reader waits
+
     // Current entry.
     BitReader* br_ = nullptr;
     UnpackedOutput* out_ = nullptr;
@@ -90,13 +107,11 @@ private:
     BlockGatherer blocks_{kMinBlock};
 
     // State carried across solid entries.
-    bool primed_ = false;
-    bool broken_ = false;
     bool tablesRead_ = false;
     bool ppmMode_ = false;
     int ppmEsc_ = 2;
-    HuffmanDecoder ld_, dd_, ldd_, rd_;
-    std::uint8_t oldTable_[299 + 60 + 17 + 28]{};
+    HuffmanDecoder main_, distances_, lowDistances_, repeats_;
+    std::uint8_t oldTable_[kTableSize]{};
     std::uint32_t oldDist_[4]{};
     std::uint32_t lastDist_ = 0, lastLength_ = 0;
     std::uint32_t prevLowDist_ = 0, lowDistRepCount_ = 0;

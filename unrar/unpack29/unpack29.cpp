@@ -3,6 +3,7 @@
 #include <new>
 
 #include "rar29decoder.h"
+#include "ring_span.h"
 
 namespace unrar {
 
@@ -14,6 +15,9 @@ namespace {
 
 // Pending filters a stream may stack up before it counts as corrupt.
 constexpr std::size_t kMaxPendingFilters = 8192;
+// What the window keeps free between the oldest byte not yet written out and the newest: more
+// than one symbol can add, so no symbol overwrites bytes still held back behind a filter.
+constexpr std::uint32_t kWindowMargin = 0x2000;
 constexpr std::size_t kMaxFilters = 1024;
 
 }  // namespace
@@ -35,10 +39,7 @@ bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
     } else {
         window_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
         windowSize_ = window_ ? size : 0;
-        if (!window_) {
-            primed_ = false;
-            return false;
-        }
+        if (!window_) return false;
     }
     mask_ = size - 1;
     flushAt_ = size / 2;
@@ -54,8 +55,6 @@ bool Rar29Decoder::resetState(std::uint64_t dictionarySize) {
     filters_.clear();
     lastFilter_ = 0;
     pending_.clear();
-    broken_ = false;
-    primed_ = true;
     return true;
 }
 
@@ -66,7 +65,7 @@ bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
     std::unique_ptr<std::uint8_t, FreeDeleter> bigger(static_cast<std::uint8_t*>(std::calloc(size, 1)));
     if (!bigger) return false;
     std::uint64_t keep = std::min<std::uint64_t>(pos_, windowSize_);
-    for (std::uint64_t p = pos_ - keep; p < pos_; ++p) bigger.get()[p & (size - 1)] = window_.get()[p & mask_];
+    copyRingSpan(window_.get(), windowSize_, bigger.get(), size, pos_ - keep, pos_);
     window_ = std::move(bigger);
     windowSize_ = size;
     mask_ = size - 1;
@@ -74,15 +73,14 @@ bool Rar29Decoder::growWindow(std::uint64_t dictionarySize) {
     return true;
 }
 
-Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
-    BitReader br(in);
+Result Rar29Decoder::decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) {
+    BitReader& br = reader_.start(in);
     br_ = &br;
     out_ = &out;
 
-    if (!entry.solid || !primed_) {
+    if (start == Start::Fresh) {
         if (!resetState(entry.dictionarySize)) return Result::NoMemory;
     } else {
-        if (broken_) return Result::BadData;
         if (!growWindow(entry.dictionarySize)) return Result::NoMemory;
     }
     declared_ = entry.unpackedSize;
@@ -92,19 +90,13 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     rawWritten_ = emitted_ = 0;
     blocks_.clear();
     pending_.clear();
-    // Until the entry ends cleanly a solid successor cannot trust the state.
-    broken_ = true;
 
-    if (!br.hasBits(1)) {
-        if (declared_ != 0) return Result::BadData;
-        broken_ = false;
-        return Result::Ok;
-    }
+    if (!br.hasBits(1)) return declared_ == 0 ? Result::Ok : Result::BadData;
 
     Step step = Step::Continue;
     // A PPM block's range coder cannot run on into a new entry's bytes, so such an entry
     // always opens with a block header.
-    if (!entry.solid || !tablesRead_ || ppmMode_) step = readTables();
+    if (start == Start::Fresh || !tablesRead_ || ppmMode_) step = readTables();
     while (step == Step::Continue) step = ppmMode_ ? ppmRun() : lzRun();
 
     if (step == Step::EndOfEntry || step == Step::Truncated) step = flush();
@@ -122,7 +114,6 @@ Result Rar29Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     }
     bool known = declared_ != UINT64_MAX;
     if (known && rawWritten_ != declared_) return Result::BadData;
-    broken_ = false;
     return Result::Ok;
 }
 
@@ -137,13 +128,8 @@ bool Rar29Decoder::emit(const std::uint8_t* data, std::size_t n) {
 }
 
 bool Rar29Decoder::emitWindow(std::uint64_t from, std::uint64_t to) {
-    while (from < to) {
-        std::uint32_t at = static_cast<std::uint32_t>(from & mask_);
-        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, windowSize_ - at));
-        if (!emit(window_.get() + at, n)) return false;
-        from += n;
-    }
-    return true;
+    return forEachRingPiece(window_.get(), windowSize_, from, to,
+                            [this](const std::uint8_t* piece, std::size_t n) { return emit(piece, n); });
 }
 
 // Writes out what the window holds, running each pending filter once its whole block is
@@ -161,7 +147,7 @@ Rar29Decoder::Step Rar29Decoder::flush() {
         if (f.length > pos_ - border) {
             // Nothing more can go out before this block is complete; a block the window cannot
             // hold whole never will be.
-            if (f.length > windowSize_ - 0x2000) return Step::BadData;
+            if (f.length > windowSize_ - kWindowMargin) return Step::BadData;
             blocked = true;
             flushPos_ = f.start + f.length;
             break;
@@ -175,12 +161,11 @@ Rar29Decoder::Step Rar29Decoder::flush() {
         }
         std::uint8_t* mem = filterMem_->data();
         std::uint32_t copy = std::min<std::uint32_t>(f.length, FilterMemory::kSize);
-        for (std::uint32_t done = 0; done < copy;) {
-            std::uint32_t at = static_cast<std::uint32_t>((f.start + done) & mask_);
-            std::uint32_t n = std::min<std::uint32_t>(copy - done, static_cast<std::uint32_t>(windowSize_) - at);
-            std::memcpy(mem + done, window_.get() + at, n);
-            done += n;
-        }
+        std::uint8_t* into = mem;
+        forEachRingPiece(window_.get(), windowSize_, f.start, f.start + copy, [&into](const std::uint8_t* piece, std::size_t n) {
+            into = std::copy_n(piece, n, into);
+            return true;
+        });
         std::uint32_t outPos = 0, outSize = 0;
         f.r[6] = static_cast<std::uint32_t>(rawWritten_);
         filterMem_->run(f.kind, f.r, outPos, outSize);
@@ -207,7 +192,7 @@ Rar29Decoder::Step Rar29Decoder::flush() {
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [](const PendingFilter& f) { return f.done; }),
                    pending_.end());
     // Data held back behind a filter must not be overwritten by what the window takes next.
-    if (pos_ - written_ > windowSize_ - 0x2000) return Step::BadData;
+    if (pos_ - written_ > windowSize_ - kWindowMargin) return Step::BadData;
     return Step::Continue;
 }
 
@@ -248,7 +233,7 @@ bool definitionOverflow(const BitReader& in, std::size_t bytes) { return (in.pos
 Rar29Decoder::Step Rar29Decoder::addFilter(unsigned firstByte, const std::vector<std::uint8_t>& code) {
     // Past its bytes a definition reads as zeros, as the bit reader gives them.
     MemoryInput bytes(code.data(), code.size());
-    BitReader in(bytes);
+    BitReader& in = definitionReader_.start(bytes);
     std::size_t index;
     if (firstByte & 0x80) {
         std::uint32_t n = definitionNumber(in);

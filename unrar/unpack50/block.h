@@ -14,6 +14,18 @@ inline constexpr int kExtendedDistanceCodes = 80;  // RAR 7: distances beyond 4 
 inline constexpr int kLowDistanceCodes = 16;
 inline constexpr int kRepeatLengthCodes = 44;
 
+// The main table's codes above the literals.
+inline constexpr int kFilterCode = 256;     // a filter record follows
+inline constexpr int kRepeatLast = 257;     // the last length again, at the latest distance
+inline constexpr int kRepeatDistance = 258;  // 258-261: a match at one of the four recent distances
+inline constexpr int kLengthSlot = 262;     // 262-305: a match at a new distance
+
+// Far matches are never short, so their length codes count from a longer length: a match beyond
+// each of these distances is one byte longer than its code says.
+inline constexpr std::uint64_t kNearDistance = 0x100;
+inline constexpr std::uint64_t kFarDistance = 0x2000;
+inline constexpr std::uint64_t kVeryFarDistance = 0x40000;
+
 struct BlockHeader {
     std::uint64_t end = 0;  // bit position where the block's data ends
     bool last = false;      // the entry's data ends with this block

@@ -33,8 +33,6 @@ public:
     bool start(int distanceCodes);
     bool bringsTables() const { return header_.tables; }
     void useTables(const CodeTables& tables) { symbols_.tables = tables; }
-    // Where the block ends, in bytes from its header's first (without the slack).
-    std::uint64_t endByte() const { return (header_.end + 7) / 8; }
 
     bool active() const { return reader_ != nullptr; }
     bool finished() const { return finished_; }

@@ -121,11 +121,11 @@ void Pipeline::work(SymbolState& symbols, bool emptyEntry) noexcept {
     try {
         Recorder recorder(*this);
         WorkerInput input(*this, recorder, symbols);
-        auto br = std::make_unique<BitReader>(input);
+        BitReader& br = workerReader_.start(input);
         auto announce = [](void* p, Recorder& r, const BlockHeader& h) { return static_cast<Pipeline*>(p)->announce(r, h); };
         RecordingSink sink(recorder, announce, this);
         if (!recorder.resume()) return;
-        Result r = readBlocks(*br, symbols, sink, emptyEntry);
+        Result r = readBlocks(br, symbols, sink, emptyEntry);
         if (r == Result::Ok) {
             recorder.endOfEntry();
         } else {
@@ -261,9 +261,8 @@ bool Pipeline::claimNextBlockOrThrow() {
     std::uint8_t head[6];
     if (!copyPacked(at, at + sizeof head, head)) return false;
     MemoryInput headIn(head, sizeof head);
-    BitReader headReader(headIn);
     BlockHeader header;
-    if (!readBlockHeader(headReader, header)) return false;
+    if (!readBlockHeader(headReader_.start(headIn), header)) return false;
     std::uint64_t end = at + (header.end + 7) / 8 + BlockAhead::kSlack;
     // The worker skips the block reading whole chunks; each of them must be in already, or the
     // skip could come to a read only the calling thread may make.

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "batch.h"
+#include "bitreader.h"
 #include "block_ahead.h"
 #include "decoder.h"
 #include "recorder.h"
@@ -82,6 +83,8 @@ private:
 
     std::array<Batch, kBatches> batches_;
     std::array<Packet, kPackets> packets_;
+    BitReaderSlot workerReader_;  // the worker's alone while an entry is decoded
+    BitReaderSlot headReader_;    // the next block's header, read to claim it
     BlockAhead ahead_;
     std::uint64_t aheadBlock_ = 0;  // the number of the block in ahead_
     std::uint64_t packedIn_ = 0;    // bytes of packed data in the packets so far

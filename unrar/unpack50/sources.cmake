@@ -1,4 +1,4 @@
-target_sources(unrar PRIVATE
+target_sources(unrar_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/batch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/block_ahead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/block.cpp
@@ -12,4 +12,4 @@ target_sources(unrar PRIVATE
 )
 # Large entries read their symbols on a second thread.
 find_package(Threads REQUIRED)
-target_link_libraries(unrar PRIVATE Threads::Threads)
+target_link_libraries(unrar_objects PRIVATE Threads::Threads)

@@ -117,32 +117,31 @@ Result readBlock(BitReader& br, SymbolState& state, std::uint64_t blockEnd, Sink
         if (sym < 256) {
             if (sym < 0) return leave(Result::BadData);
             if (Result r = sink.literal(static_cast<std::uint8_t>(sym)); r != Result::Ok) return leave(r);
-        } else if (sym >= 262) {
-            std::uint32_t length = readLength(br, sym - 262);
+        } else if (sym >= kLengthSlot) {
+            std::uint32_t length = readLength(br, sym - kLengthSlot);
             int slot = tables.distance.decode(br);
             if (slot < 0) return leave(Result::BadData);
             std::uint64_t distance = readDistance(br, slot, tables.lowDistance);
-            // Long distances are never worth a short match, so the code starts higher there.
-            if (distance > 0x100) {
+            if (distance > kNearDistance) {
                 ++length;
-                if (distance > 0x2000) {
+                if (distance > kFarDistance) {
                     ++length;
-                    if (distance > 0x40000) ++length;
+                    if (distance > kVeryFarDistance) ++length;
                 }
             }
             if (Result r = sink.match(length, distance); r != Result::Ok) return leave(r);
-        } else if (sym == 256) {
+        } else if (sym == kFilterCode) {
             FilterRecord f;
             if (!readFilter(br, f)) return leave(Result::BadData);
             if (Result r = sink.filter(f); r != Result::Ok) return leave(r);
             // Symbols that make no bytes never reach a flush: check for running past the data here.
             if (br.overrun()) return leave(Result::BadData);
-        } else if (sym == 257) {
+        } else if (sym == kRepeatLast) {
             if (Result r = sink.repeatLast(br); r != Result::Ok) return leave(r);
         } else {
             int slot = tables.repeatLength.decode(br);
             if (slot < 0) return leave(Result::BadData);
-            if (Result r = sink.repeat(sym - 258, readLength(br, slot)); r != Result::Ok) return leave(r);
+            if (Result r = sink.repeat(sym - kRepeatDistance, readLength(br, slot)); r != Result::Ok) return leave(r);
         }
     }
 }

@@ -21,28 +21,24 @@ constexpr std::uint64_t kMinThreadedEntry = std::uint64_t{1} << 20;
 class Rar50Decoder final : public Decoder {
 public:
     explicit Rar50Decoder(int threads) : threads_(threads) {}
-    Result decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) override;
 
 private:
+    Result decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) override;
     bool twoThreads(PackedInput& in, const EntryParams& entry);
 
     int threads_;
+    BitReaderSlot reader_;
     SymbolState symbols_;
     WindowOutput window_;
-    bool started_ = false;
-    bool broken_ = false;  // the last entry failed: a solid successor cannot be decoded
     std::unique_ptr<Pipeline> pipeline_;  // made for the first entry that uses it
 };
 
-Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryParams& entry) {
+Result Rar50Decoder::decodeEntry(PackedInput& in, UnpackedOutput& out, const EntryParams& entry, Start start) {
     if (entry.dictionarySize > kMaxDictionary) return Result::NoMemory;
     if (entry.algorithmVersion > 1) return Result::UnknownFormat;
-    if (entry.solid && broken_) return Result::BadData;
-    bool restart = !entry.solid || !started_;
+    const bool restart = start == Start::Fresh;
     if (restart) symbols_.reset(entry.algorithmVersion);
-    started_ = true;
     symbols_.fault = nullptr;
-    broken_ = true;  // until this entry is through
     if (Result r = window_.begin(entry, restart, out); r != Result::Ok) return r;
 
     WindowSink sink(window_);
@@ -50,11 +46,9 @@ Result Rar50Decoder::decode(PackedInput& in, UnpackedOutput& out, const EntryPar
     std::optional<Result> r;
     if (twoThreads(in, entry)) r = pipeline_->decode(in, symbols_, sink, empty);
     if (!r) {
-        auto br = std::make_unique<BitReader>(in);
-        r = readBlocks(*br, symbols_, sink, empty);
+        r = readBlocks(reader_.start(in), symbols_, sink, empty);
         if (*r == Result::Ok) r = sink.finish();
     }
-    if (*r == Result::Ok) broken_ = false;
     if (*r == Result::BadData && symbols_.fault) return badData(symbols_.fault);
     return *r;
 }

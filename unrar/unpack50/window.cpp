@@ -1,16 +1,14 @@
 #include "window.h"
 
-#include <sys/mman.h>
-
-#include <algorithm>
 #include <bit>
-#include <cstdlib>
+
+#include "os.h"
+#include "ring_span.h"
 
 namespace unrar::rar50 {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // From here on, the library's copy beats steps of our own.
 constexpr std::size_t kLongCopy = 128;
 
@@ -28,34 +26,19 @@ void copySteps(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
     }
 }
 
-// Large rings in huge pages where the system has them: matches reach anywhere in the ring, and
-// with small pages nearly every far one would miss the TLB as well as the cache.
-std::uint8_t* allocate(std::size_t n) {
-    if (n < 2 * kHugePage) return static_cast<std::uint8_t*>(std::malloc(n));
-    std::size_t rounded = (n + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-#ifdef MADV_HUGEPAGE
-    if (p) madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-    return static_cast<std::uint8_t*>(p);
-}
-
 }  // namespace
+
+void Window::Free::operator()(std::uint8_t* p) const { os::freeLarge(p); }
 
 bool Window::reserve(std::size_t size, std::uint64_t keepFrom, std::uint64_t keepTo) {
     std::size_t want = std::bit_ceil(size);
     if (want <= size_) return true;
     // Not value-initialised: at 4 GiB, touching every page up front would cost more than the
     // decoding; the decoder never reads a byte it has not written.
-    Bytes fresh(allocate(want));
+    // Matches reach anywhere in the ring: large memory keeps far ones from missing the TLB too.
+    Bytes fresh(static_cast<std::uint8_t*>(os::allocateLarge(want)));
     if (!fresh) return false;
-    for (std::uint64_t at = keepFrom; at < keepTo;) {
-        std::size_t from = static_cast<std::size_t>(at) & (size_ - 1);
-        std::size_t to = static_cast<std::size_t>(at) & (want - 1);
-        std::size_t n = std::min<std::uint64_t>({keepTo - at, size_ - from, want - to});
-        std::memcpy(fresh.get() + to, bytes_.get() + from, n);
-        at += n;
-    }
+    copyRingSpan(bytes_.get(), size_, fresh.get(), want, keepFrom, keepTo);
     bytes_ = std::move(fresh);
     size_ = want;
     return true;

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -20,16 +19,9 @@ public:
     std::size_t size() const { return size_; }
     std::size_t mask() const { return size_ - 1; }
 
-    // Copies `length` bytes from `distance` back to position `pos`; the caller has checked that
-    // the source lies in the ring. Byte order matters where the two overlap: a short distance
-    // repeats a pattern.
-    void copyMatch(std::uint64_t pos, std::size_t length, std::size_t distance) {
-        const std::size_t d = static_cast<std::size_t>(pos) & (size_ - 1);
-        if (!copyNear(bytes_.get(), size_, d, length, distance))
-            copyOther(d, (static_cast<std::size_t>(pos) - distance) & (size_ - 1), length, distance);
-    }
-
-    // The common case of copyMatch, for a loop that keeps the ring's address and size at hand:
+    // A match copies `length` bytes from `distance` back, a source the caller has checked lies in
+    // the ring; byte order matters where the two overlap: a short distance repeats a pattern.
+    // copyNear takes the common case, for a loop that keeps the ring's address and size at hand:
     // a short match whose source lies whole before it, to ring offset d. False for any other.
     static bool copyNear(std::uint8_t* ring, std::size_t size, std::size_t d, std::size_t length,
                          std::size_t distance) {
@@ -81,7 +73,7 @@ private:
     }
 
     struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
+        void operator()(std::uint8_t* p) const;
     };
     using Bytes = std::unique_ptr<std::uint8_t, Free>;
 

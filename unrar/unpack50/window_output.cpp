@@ -2,14 +2,13 @@
 
 #include <limits>
 
+#include "ring_span.h"
+
 namespace unrar::rar50 {
 
 namespace {
 
 constexpr std::uint64_t kUnknownSize = std::numeric_limits<std::uint64_t>::max();
-constexpr std::size_t kMinWindow = std::size_t{1} << 18;
-// More than the longest match (4100 bytes), so the ring never overwrites bytes not yet flushed.
-constexpr std::size_t kWindowMargin = 8192;
 constexpr std::size_t kMaxFlush = std::size_t{4} << 20;
 constexpr std::size_t kMaxPendingFilters = 8192;
 
@@ -90,14 +89,10 @@ Result WindowOutput::handOn() {
         std::uint64_t to = std::min(pos_, fEnd);
         if (filterData_.size() < f.length) filterData_.resize(f.length);
         std::uint8_t* dst = filterData_.data() + (flushed_ - f.start);
-        const std::size_t mask = window_.mask();
-        for (std::uint64_t at = flushed_; at < to;) {
-            std::size_t from = static_cast<std::size_t>(at) & mask;
-            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - at, window_.size() - from));
-            std::copy_n(window_.data() + from, n, dst);
-            dst += n;
-            at += n;
-        }
+        forEachRingPiece(window_.data(), window_.size(), flushed_, to, [&dst](const std::uint8_t* piece, std::size_t n) {
+            dst = std::copy_n(piece, n, dst);
+            return true;
+        });
         flushed_ = to;
         if (flushed_ == fEnd) {
             const std::uint8_t* result = applyFilter(
@@ -111,14 +106,9 @@ Result WindowOutput::handOn() {
 }
 
 Result WindowOutput::writeWindow(std::uint64_t from, std::uint64_t to) {
-    const std::size_t mask = window_.mask();
-    while (from < to) {
-        std::size_t at = static_cast<std::size_t>(from) & mask;
-        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(to - from, window_.size() - at));
-        if (!out_->write(window_.data() + at, n)) return Result::Aborted;
-        from += n;
-    }
-    return Result::Ok;
+    bool written = forEachRingPiece(window_.data(), window_.size(), from, to,
+                                    [this](const std::uint8_t* piece, std::size_t n) { return out_->write(piece, n); });
+    return written ? Result::Ok : Result::Aborted;
 }
 
 }  // namespace unrar::rar50

@@ -19,6 +19,12 @@ namespace unrar::rar50 {
 
 class WindowOutput {
 public:
+    // The smallest ring. The window is written out whenever it holds all but kWindowMargin of its
+    // ring (at most 4 MiB).
+    static constexpr std::size_t kMinWindow = std::size_t{1} << 18;
+    // More than the longest match (4100 bytes), so the ring never overwrites bytes not yet flushed.
+    static constexpr std::size_t kWindowMargin = 8192;
+
     // Starts an entry; restart: a new stream instead of the solid continuation of the last one.
     // NoMemory when the window cannot grow to what the entry needs.
     Result begin(const EntryParams& entry, bool restart, UnpackedOutput& out);

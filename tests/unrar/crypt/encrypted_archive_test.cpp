@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_checks.h"
 #include "corpus_manifest.h"
 #include "test_support.h"
 #include "unrar.h"
@@ -29,7 +30,7 @@ RunResult run(const std::string& archive, int operation, const char* password, c
 class EncryptedCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!rartest::corpusPresent()) GTEST_SKIP() << "RAR corpus not found at " << ZANDRI_CORPUS_DIR;
+        ZANDRI_NEED_CORPUS();
     }
     std::string crcOf(const std::string& name) const { return crcHex(readFile(dest_ / name)); }
     rartest::TempDir dest_;

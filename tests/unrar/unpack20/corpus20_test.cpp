@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_checks.h"
 #include "unrar.h"
 
 namespace {
@@ -42,8 +43,9 @@ class OldRarCorpus : public testing::TestWithParam<ArchiveCase> {};
 
 TEST_P(OldRarCorpus, UnpacksCommentsAndEntries) {
     const ArchiveCase& c = GetParam();
+    ZANDRI_NEED_CORPUS();
     std::filesystem::path path = std::filesystem::path(ZANDRI_CORPUS_DIR) / "rarfile" / c.archive;
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ASSERT_TRUE(std::filesystem::exists(path)) << "missing from the corpus";
 
     std::string name = path.string();
     std::vector<char> comment(4096);

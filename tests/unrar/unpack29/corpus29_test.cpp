@@ -28,7 +28,7 @@ bool packedWith29(const std::string& archive, const std::string& password) {
 }
 
 TEST(Corpus29, ArchivesExtractAndTestAsTheManifestExpects) {
-    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ZANDRI_NEED_CORPUS();
     int checked = 0;
     bool sawSolid = false;
     for (const CorpusCase& c : loadManifest()) {
@@ -49,7 +49,7 @@ TEST(Corpus29, ArchivesExtractAndTestAsTheManifestExpects) {
 }
 
 TEST(Corpus29, SolidEntryAfterASkippedOneExtracts) {
-    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ZANDRI_NEED_CORPUS();
     std::string archive = corpusPath("rarfile/rar3-solid.rar");
     RAROpenArchiveData open{};
     open.ArcName = archive.data();
@@ -115,7 +115,7 @@ DumpedComments readDump(const std::string& path) {
 }
 
 TEST(Corpus29, PackedCommentsReadAsTheHeaderDumpsShowThem) {
-    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ZANDRI_NEED_CORPUS();
     std::map<std::string, std::string> passwords;
     for (const CorpusCase& c : loadManifest()) passwords[c.archive] = c.password;
     int checked = 0;

@@ -56,7 +56,7 @@ TEST(Lz29, CodesLongerThanTheLookupTable) {
     LzWriter w;
     // A skewed code: literals 'a'..'d' short, everything else at 12 to 15 bits.
     auto& len = w.lengths();
-    for (int i = 0; i < kNC; ++i) len[i] = 0;
+    for (int i = 0; i < kMainSymbols; ++i) len[i] = 0;
     len['a'] = 2;
     len['b'] = 2;
     len['c'] = 3;
@@ -82,7 +82,7 @@ TEST(Lz29, NewTablesMidEntrySentAsChangesToTheOldOnes) {
     w.newTable();
     auto& len = w.lengths();
     for (int i = 0; i < 128; ++i) len[i] = 8;
-    for (int i = 128; i < kNC; ++i) len[i] = 9;
+    for (int i = 128; i < kMainSymbols; ++i) len[i] = 9;
     w.tables(true);
     w.literals("second part");
     w.match(4, 11);

@@ -24,17 +24,18 @@ struct Code {
     void put(BitWriter& w, int symbol) const { w.put(code[symbol], len[symbol]); }
 };
 
-constexpr int kNC = 299, kDC = 60, kLDC = 17, kRC = 28, kTable = kNC + kDC + kLDC + kRC;
+constexpr int kMainSymbols = 299, kDistanceSymbols = 60, kLowDistanceSymbols = 17, kRepeatSymbols = 28;
+constexpr int kTable = kMainSymbols + kDistanceSymbols + kLowDistanceSymbols + kRepeatSymbols;
 
 class LzWriter {
 public:
     LzWriter() {
         // A flat code unless a test picks other lengths.
         lengths_.assign(kTable, 0);
-        for (int i = 0; i < kNC; ++i) lengths_[i] = 9;
-        for (int i = 0; i < kDC; ++i) lengths_[kNC + i] = 6;
-        for (int i = 0; i < kLDC; ++i) lengths_[kNC + kDC + i] = 5;
-        for (int i = 0; i < kRC; ++i) lengths_[kNC + kDC + kLDC + i] = 5;
+        for (int i = 0; i < kMainSymbols; ++i) lengths_[i] = 9;
+        for (int i = 0; i < kDistanceSymbols; ++i) lengths_[kMainSymbols + i] = 6;
+        for (int i = 0; i < kLowDistanceSymbols; ++i) lengths_[kMainSymbols + kDistanceSymbols + i] = 5;
+        for (int i = 0; i < kRepeatSymbols; ++i) lengths_[kMainSymbols + kDistanceSymbols + kLowDistanceSymbols + i] = 5;
     }
 
     std::vector<int>& lengths() { return lengths_; }
@@ -73,7 +74,7 @@ public:
         putLength(length - adjust - 3, 271, *main_);
         std::uint32_t d = distance - 1;
         int slot = 0;
-        while (slot + 1 < kDC && distBase(slot + 1) <= d) ++slot;
+        while (slot + 1 < kDistanceSymbols && distBase(slot + 1) <= d) ++slot;
         dist_->put(w_, slot);
         int b = distBits(slot);
         std::uint32_t extra = d - distBase(slot);
@@ -188,10 +189,10 @@ private:
     }
     void makeCodes() {
         auto part = [&](int from, int n) { return std::vector<int>(lengths_.begin() + from, lengths_.begin() + from + n); };
-        mainCode_ = std::make_unique<Code>(part(0, kNC));
-        distCode_ = std::make_unique<Code>(part(kNC, kDC));
-        lowCode_ = std::make_unique<Code>(part(kNC + kDC, kLDC));
-        repCode_ = std::make_unique<Code>(part(kNC + kDC + kLDC, kRC));
+        mainCode_ = std::make_unique<Code>(part(0, kMainSymbols));
+        distCode_ = std::make_unique<Code>(part(kMainSymbols, kDistanceSymbols));
+        lowCode_ = std::make_unique<Code>(part(kMainSymbols + kDistanceSymbols, kLowDistanceSymbols));
+        repCode_ = std::make_unique<Code>(part(kMainSymbols + kDistanceSymbols + kLowDistanceSymbols, kRepeatSymbols));
         main_ = mainCode_.get();
         dist_ = distCode_.get();
         low_ = lowCode_.get();

@@ -92,7 +92,7 @@ FileSums only(const FileSums& all, const FileSums& names) {
 }
 
 TEST(Rar50Corpus, ExtractsAsTheManifestExpectsAndTestingAgrees) {
-    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ZANDRI_NEED_CORPUS();
     std::vector<CorpusCase> cases = rar5Cases();
     ASSERT_FALSE(cases.empty());
     for (const CorpusCase& c : cases) {
@@ -116,7 +116,7 @@ TEST(Rar50Corpus, ExtractsAsTheManifestExpectsAndTestingAgrees) {
 }
 
 TEST(Rar50Corpus, SolidArchivesTestRightAfterSkippedEntries) {
-    if (!corpusPresent()) GTEST_SKIP() << "corpus not found at " << ZANDRI_CORPUS_DIR;
+    ZANDRI_NEED_CORPUS();
     int solid = 0;
     for (const CorpusCase& c : rar5Cases()) {
         TestRun all = testArchive(corpusPath(c.archive), 0, c.password);

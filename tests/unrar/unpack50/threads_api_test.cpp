@@ -1,7 +1,9 @@
 // A compressed RAR 5 entry across volumes, through the C API with one decoding thread and with
-// two: the same codes, and the same callbacks in the same order, on the calling thread.
+// two, chosen by the environment or by RARSetThreads: the same codes, and the same callbacks in
+// the same order, on the calling thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include <libdeflate.h>
 
+#include "process_threads.h"
 #include "rar5_encoder.h"
 #include "rar_writer.h"
 #include "test_support.h"
@@ -28,6 +31,7 @@ std::vector<std::string> seen;
 std::set<std::thread::id> callbackThreads;
 std::size_t refuseDataAfter = 0;  // 0: never
 std::size_t dataSeen = 0;
+int mostThreads = 0;  // threads of the process while data came
 
 int onChangeVolume(char* name, int mode) {
     seen.push_back("volume " + std::filesystem::path(name).filename().string() + " " + std::to_string(mode));
@@ -40,6 +44,7 @@ int onData(unsigned char* data, int size) {
     seen.push_back("data " + std::to_string(size) + " " + std::to_string(crc));
     callbackThreads.insert(std::this_thread::get_id());
     dataSeen += static_cast<std::size_t>(size);
+    mostThreads = std::max(mostThreads, threadsOfThisProcess());
     return refuseDataAfter != 0 && dataSeen > refuseDataAfter ? -1 : 1;
 }
 
@@ -73,41 +78,39 @@ const Damage kDamages[] = {
     {"CancelledByTheCallback", [](const auto&) {}, 1500000},
 };
 
-class ThreadsThroughTheApi : public testing::TestWithParam<Damage> {
-protected:
-    struct Outcome {
-        std::vector<int> codes;
-        std::vector<std::string> seen;
-    };
-
-    Outcome test(const std::string& first, const char* threads) {
-        setenv("ZANDRI_UNRAR_THREADS", threads, 1);
-        seen.clear();
-        dataSeen = 0;
-        refuseDataAfter = GetParam().refuseAfter;
-        Outcome o;
-        std::string name = first;
-        RAROpenArchiveData open{};
-        open.ArcName = name.data();
-        open.OpenMode = RAR_OM_EXTRACT;
-        HANDLE h = RAROpenArchive(&open);
-        EXPECT_NE(h, nullptr);
-        if (!h) return o;
-        RARSetChangeVolProc(h, onChangeVolume);
-        RARSetProcessDataProc(h, onData);
-        RARHeaderData header{};
-        int rc;
-        while ((rc = RARReadHeader(h, &header)) == ERAR_SUCCESS) o.codes.push_back(RARProcessFile(h, RAR_TEST, nullptr, nullptr));
-        o.codes.push_back(rc);
-        RARCloseArchive(h);
-        o.seen = seen;
-        return o;
-    }
-
-    TempDir dir;
+struct Outcome {
+    std::vector<int> codes;
+    std::vector<std::string> seen;
+    int mostThreads = 0;
 };
 
-TEST_P(ThreadsThroughTheApi, CallbacksAndCodesAsWithOneThread) {
+// Tests the set whose first volume is `first`, with ZANDRI_UNRAR_THREADS at `environment` and,
+// unless 0, RARSetThreads(handleThreads).
+Outcome testSet(const std::string& first, const char* environment, int handleThreads, std::size_t refuseAfter = 0) {
+    setenv("ZANDRI_UNRAR_THREADS", environment, 1);
+    seen.clear();
+    dataSeen = 0;
+    mostThreads = 0;
+    refuseDataAfter = refuseAfter;
+    Outcome o;
+    HANDLE h = openArchive(first, RAR_OM_EXTRACT);
+    EXPECT_NE(h, nullptr);
+    if (!h) return o;
+    RARSetChangeVolProc(h, onChangeVolume);
+    RARSetProcessDataProc(h, onData);
+    if (handleThreads != 0) RARSetThreads(h, handleThreads);
+    RARHeaderData header{};
+    int rc;
+    while ((rc = RARReadHeader(h, &header)) == ERAR_SUCCESS) o.codes.push_back(RARProcessFile(h, RAR_TEST, nullptr, nullptr));
+    o.codes.push_back(rc);
+    RARCloseArchive(h);
+    o.seen = seen;
+    o.mostThreads = mostThreads;
+    return o;
+}
+
+// A set of volumes of 30,000 bytes: a RAR 5 entry of 1.5 MiB, packed, and a stored one.
+std::vector<std::string> writeSet(const TempDir& dir) {
     const std::string data = sample(3 << 19);
     rar5test::Encoder encoder({.dictionaryLog = 20});
     ArchiveLayout layout;
@@ -120,15 +123,26 @@ TEST_P(ThreadsThroughTheApi, CallbacksAndCodesAsWithOneThread) {
                               .crc = libdeflate_crc32(0, data.data(), data.size()),
                               .dictionaryBits = encoder.dictionaryBits()});
     layout.entries.push_back({.name = "after.txt", .data = "stored"});
-    std::vector<std::string> volumes = writeArchive(dir / "set.rar", layout);
+    return writeArchive(dir / "set.rar", layout);
+}
+
+class ThreadsThroughTheApi : public testing::TestWithParam<Damage> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(ThreadsThroughTheApi, CallbacksAndCodesAsWithOneThread) {
+    std::vector<std::string> volumes = writeSet(dir);
     ASSERT_GE(volumes.size(), 6u);
     GetParam().apply(volumes);
 
     callbackThreads.clear();
-    Outcome one = test(volumes[0], "1");
-    Outcome two = test(volumes[0], "2");
-    EXPECT_EQ(two.codes, one.codes);
-    EXPECT_EQ(two.seen, one.seen);
+    const std::size_t refuse = GetParam().refuseAfter;
+    Outcome one = testSet(volumes[0], "1", 0, refuse);
+    for (Outcome two : {testSet(volumes[0], "2", 0, refuse), testSet(volumes[0], "1", 2, refuse)}) {
+        EXPECT_EQ(two.codes, one.codes);
+        EXPECT_EQ(two.seen, one.seen);
+    }
     EXPECT_EQ(callbackThreads, std::set<std::thread::id>{std::this_thread::get_id()});
     if (std::string(GetParam().name) == "None") {
         EXPECT_EQ(one.codes, (std::vector<int>{ERAR_SUCCESS, ERAR_SUCCESS, ERAR_END_ARCHIVE}));
@@ -139,5 +153,16 @@ TEST_P(ThreadsThroughTheApi, CallbacksAndCodesAsWithOneThread) {
 
 INSTANTIATE_TEST_SUITE_P(Each, ThreadsThroughTheApi, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ThreadsOfAHandle, GoBeforeTheEnvironment) {
+    TempDir dir;
+    std::vector<std::string> volumes = writeSet(dir);
+    // Other libraries may keep threads of their own (a checksum's pool): what one decoding thread
+    // sees is the base.
+    const int one = testSet(volumes[0], "1", 0).mostThreads;
+    EXPECT_GT(testSet(volumes[0], "1", 2).mostThreads, one);
+    EXPECT_EQ(testSet(volumes[0], "2", 1).mostThreads, one);
+    EXPECT_GT(testSet(volumes[0], "2", 0).mostThreads, one);
+}
 
 }  // namespace

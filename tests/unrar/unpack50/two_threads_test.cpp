@@ -2,8 +2,6 @@
 // the same reads with effects, in the same order, all on the calling thread.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -14,8 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "bitreader.h"
 #include "decoder.h"
+#include "process_threads.h"
 #include "rar5_stream_builder.h"
+#include "unpack50/window_output.h"
 
 using namespace rar5test;
 using unrar::Result;
@@ -35,15 +36,6 @@ struct Trace {
         threads.insert(std::this_thread::get_id());
     }
 };
-
-int threadsOfThisProcess() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
-        closedir(d);
-    }
-    return n;
-}
 
 // Packed data in parts, as volumes hold it: reads inside a part have no effect, the first read
 // past a part's end is an event. A missing part ends the data there.
@@ -304,22 +296,52 @@ Builder flushAgainstRead(std::uint32_t lead, bool newBlockAtFlush, std::uint64_t
     return b;
 }
 
-void expectSameAroundFlush(std::uint32_t from, std::uint32_t to, bool newBlockAtFlush) {
-    // A 256 KiB window is written out every 256 KiB less the margin.
-    constexpr std::uint64_t kSmallDict = 256 * 1024;
-    constexpr std::uint64_t kFlushAt = kSmallDict - 8192;
-    const Conditions conditions{.cuts = {262144 + 1000}};
-    for (std::uint32_t lead = from; lead < to; ++lead) {
+// The edges, from the constants that make them: the smallest window is written out at kFlushAt
+// bytes, and one thread asks for packed bytes a bit reader's buffer at a time, so the part's end
+// lies inside the fifth read.
+constexpr std::uint64_t kSmallDict = unrar::rar50::WindowOutput::kMinWindow;
+constexpr std::uint64_t kFlushAt = kSmallDict - unrar::rar50::WindowOutput::kWindowMargin;
+constexpr std::size_t kReadAcrossPart = 4 * unrar::BitReader::kBufferSize;
+const Conditions kPartInRead{.cuts = {kReadAcrossPart + 1000}};
+
+// Whether one thread writes out its first block before it reads across the part's end.
+bool flushesFirst(std::uint32_t lead, bool newBlockAtFlush) {
+    Decoding single = decodeAll({entryOf(flushAgainstRead(lead, newBlockAtFlush, kFlushAt))}, kPartInRead, 1, kSmallDict);
+    const auto& e = single.trace.events;
+    auto write = std::find_if(e.begin(), e.end(), [](const std::string& s) { return s.rfind("write", 0) == 0; });
+    return write < std::find(e.begin(), e.end(), std::string("part 1"));
+}
+
+// The lead at which writing out comes to be first: the more bytes the matches give, the fewer
+// packed bytes lie before the flush.
+std::uint32_t edgeLead(bool newBlockAtFlush) {
+    std::uint32_t low = 0, high = static_cast<std::uint32_t>(kFlushAt) - 1;  // read first at low, write at high
+    EXPECT_FALSE(flushesFirst(low, newBlockAtFlush));
+    EXPECT_TRUE(flushesFirst(high, newBlockAtFlush));
+    while (high - low > 1) {
+        std::uint32_t mid = low + (high - low) / 2;
+        (flushesFirst(mid, newBlockAtFlush) ? high : low) = mid;
+    }
+    return high;
+}
+
+// Leads from `before` below the edge to `after` above it, a literal (9 bits) a lead: the flush
+// falls on the symbols before the one that reads across the part's end, on that one, and after it.
+void expectSameAroundFlush(bool newBlockAtFlush, std::uint32_t before, std::uint32_t after) {
+    const std::uint32_t edge = edgeLead(newBlockAtFlush);
+    for (std::uint32_t lead = edge - before; lead < edge + after; ++lead) {
         std::vector<Entry> entries = {entryOf(flushAgainstRead(lead, newBlockAtFlush, kFlushAt))};
-        Decoding single = decodeAll(entries, conditions, 1, kSmallDict);
-        Decoding two = decodeAll(entries, conditions, 2, kSmallDict);
+        Decoding single = decodeAll(entries, kPartInRead, 1, kSmallDict);
+        Decoding two = decodeAll(entries, kPartInRead, 2, kSmallDict);
         ASSERT_EQ(single.results[0], Result::Ok);
-        ASSERT_EQ(two.trace.events, single.trace.events) << "lead " << lead;
+        ASSERT_EQ(two.trace.events, single.trace.events) << "lead " << lead << ", edge " << edge;
     }
 }
 
-TEST(TwoThreadsFlush, ComesBeforeAReadOfTheSameSymbol) { expectSameAroundFlush(20970, 20985, false); }
+TEST(TwoThreadsFlush, ComesBeforeAReadOfTheSameSymbol) { expectSameAroundFlush(false, 8, 8); }
 
-TEST(TwoThreadsFlush, WaitsForTheSymbolAfterTheNextBlocksTables) { expectSameAroundFlush(20970, 20985, true); }
+// Just below the edge the read across the part's end falls in the next block's tables, which are
+// read before the first symbol checks for the flush that was due at the block's end.
+TEST(TwoThreadsFlush, WaitsForTheSymbolAfterTheNextBlocksTables) { expectSameAroundFlush(true, 32, 4); }
 
 }  // namespace
