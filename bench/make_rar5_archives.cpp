@@ -2,7 +2,9 @@
 // compressor (greedy hash-chain LZ and Huffman, 32 MiB dictionary):
 //   rar5-files.rar  4 text-like and 4 binary-like files of MIB MiB each (default 48), not solid;
 //   rar5-solid.rar  the same files as one solid stream;
-//   rar5-long.rar   one file of 64 MiB made mostly of long matches.
+//   rar5-long.rar   one file of 64 MiB made mostly of long matches;
+//   rar5-mixed.rar  a release as games ship: 12 files, six of 1-6 MiB of data that compress
+//                   badly, six small text files.
 // The data come from fixed seeds, so every run writes the same archives.
 //
 //   make_rar5_archives DIR [MIB]
@@ -23,7 +25,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: make_rar5_archives DIR [MIB]\n"
-    "Writes rar5-files.rar, rar5-solid.rar (files of MIB MiB each, default 48) and rar5-long.rar into DIR.\n";
+    "Writes rar5-files.rar, rar5-solid.rar (files of MIB MiB each, default 48), rar5-long.rar and\n"
+    "rar5-mixed.rar into DIR.\n";
 
 class Random {
 public:
@@ -155,6 +158,27 @@ std::string longMatches(std::size_t size, std::uint64_t seed) {
     return out;
 }
 
+// Packed game data: mostly noise, with short runs and short copies the compressor still finds.
+std::string poorlyCompressible(std::size_t size, std::uint64_t seed) {
+    Random r(seed);
+    std::string out;
+    out.reserve(size + 4096);
+    while (out.size() < size) {
+        unsigned kind = r.below(100);
+        if (kind < 80 || out.size() < 4096) {
+            for (unsigned n = 64 + r.below(2048); n > 0; --n) out += static_cast<char>(r.next());
+        } else if (kind < 90) {
+            out.append(8 + r.below(256), static_cast<char>(r.below(4) == 0 ? r.next() : 0));
+        } else {
+            std::size_t length = 8 + r.below(512);
+            std::size_t from = out.size() - 1 - r.below(static_cast<std::uint32_t>(std::min<std::size_t>(out.size() - 1, 1u << 20)));
+            for (std::size_t i = 0; i < length; ++i) out += out[from + i];
+        }
+    }
+    out.resize(size);
+    return out;
+}
+
 struct File {
     std::string name;
     std::string data;
@@ -200,5 +224,12 @@ int main(int argc, char** argv) {
     write(dir + "/rar5-files.rar", files, false);
     write(dir + "/rar5-solid.rar", files, true);
     write(dir + "/rar5-long.rar", {{"long.bin", longMatches(64u << 20, 300)}}, false);
+    std::vector<File> mixed;
+    const std::size_t sizes[] = {6u << 20, 5u << 20, 4u << 20, (2u << 20) + 4096, (1u << 20) + 300000, (1u << 20) + 4096};
+    for (int i = 0; i < 6; ++i) {
+        mixed.push_back({"readme" + std::to_string(i) + ".txt", textLike(20000 + 15000 * static_cast<std::size_t>(i), 400 + i)});
+        mixed.push_back({"pack" + std::to_string(i) + ".dat", poorlyCompressible(sizes[i], 500 + i)});
+    }
+    write(dir + "/rar5-mixed.rar", mixed, false);
     return 0;
 }
