@@ -149,7 +149,8 @@ void* loadLibrary(const std::string& name, std::string& error);
 void* librarySymbol(void* library, const char* name);
 void unloadLibrary(void* library);
 
-// A file or link being made, for the signals that end the program (SIGHUP, SIGINT, SIGTERM):
+// A file or link being made, for the signals that end the program (SIGHUP, SIGINT, SIGQUIT,
+// SIGTERM, SIGXFSZ):
 // once the program has called removeUnfinishedOnSignals(), such a signal removes the name
 // before it ends the program, from the moment it is made until release(). No signal can fall
 // between the making and the recording. Names of 256 bytes and more, which no common file
@@ -180,7 +181,8 @@ private:
     int slot_ = -1;
 };
 
-// SIGHUP, SIGINT and SIGTERM, where their action is still the default one, first remove every
+// SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGXFSZ, where their action is still the default one,
+// first remove every
 // UnfinishedFile of the process, then end it as they would have. Once per process is enough.
 void removeUnfinishedOnSignals();
 

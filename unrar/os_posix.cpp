@@ -184,7 +184,7 @@ std::string absolutePath(const std::string& path) {
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
 void splitPath(const std::string& path, std::string& dir, std::string& leaf) {
-    std::size_t slash = path.rfind('/');
+    std::size_t slash = lastSeparator(path);
     dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     leaf = slash == std::string::npos ? path : path.substr(slash + 1);
 }

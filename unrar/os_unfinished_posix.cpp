@@ -39,7 +39,9 @@ struct Slot {
 };
 
 constexpr int kSlots = 32;
-constexpr int kSignals[] = {SIGHUP, SIGINT, SIGTERM};
+// Those whose default action ends the program while a file is written: a closed terminal, Ctrl-C,
+// Ctrl-\, a logout, and a file grown past the process's size limit.
+constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ};
 
 Slot slots[kSlots];
 std::atomic<bool> armed{false};

@@ -88,10 +88,10 @@ std::string firstVolumeName(const std::string& path, bool newNumbering) {
 
 std::string findCaseBlind(const std::string& path) {
     if (os::exists(path)) return path;
-    std::size_t slash = os::lastSeparator(path);
-    if (slash == std::string::npos) return namefold::CaseBlindEntry("", path);
-    std::string found = namefold::CaseBlindEntry(slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1));
-    return found.empty() ? found : path.substr(0, slash + 1) + found;
+    std::string dir, leaf;
+    os::splitPath(path, dir, leaf);
+    std::string found = namefold::CaseBlindEntry(dir, leaf);
+    return found.empty() ? found : path.substr(0, path.size() - leaf.size()) + found;
 }
 
 }  // namespace unrar

@@ -1,11 +1,12 @@
-// rarx ended by a closed terminal (SIGHUP), Ctrl-C (SIGINT) or a logout (SIGTERM) in the middle of
-// a large entry: nothing of the entry is left, a file it was replacing keeps its content, and the
+// rarx ended by a closed terminal (SIGHUP), Ctrl-C (SIGINT), Ctrl-\ (SIGQUIT), a logout (SIGTERM)
+// or the file size limit (SIGXFSZ) in the middle of a large entry: nothing of the entry is left, a file it was replacing keeps its content, and the
 // program ends as the signal ends a program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ const InterruptCase kCases[] = {
     {"Hangup", SIGHUP, false},
     {"Interrupt", SIGINT, false},
     {"Terminate", SIGTERM, false},
+    {"Quit", SIGQUIT, false},
+    {"FileSizeLimit", SIGXFSZ, false},
     {"HangupWhileReplacing", SIGHUP, true},
     {"InterruptWhileReplacing", SIGINT, true},
     {"TerminateWhileReplacing", SIGTERM, true},
@@ -44,7 +47,10 @@ const InterruptCase kCases[] = {
 pid_t startRarx(const std::string& archive, const std::string& dir) {
     pid_t pid = fork();
     if (pid == 0) {
-        for (int sig : {SIGHUP, SIGINT, SIGTERM}) signal(sig, SIG_DFL);
+        for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ}) signal(sig, SIG_DFL);
+        // SIGQUIT and SIGXFSZ dump core by default: not into the test's folder.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

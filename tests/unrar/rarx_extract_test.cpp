@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus_checks.h"
 #include "rar5_encoder.h"
 #include "rar_writer.h"
 #include "rarx_runner.h"
@@ -223,7 +224,7 @@ TEST_F(RarxExtract, DirectoriesKeepTheirTimesAfterTheirFiles) {
 
     // The archive of the real world that shows it.
     const std::string unicode = std::string(ZANDRI_CORPUS_DIR) + "/libarchive/test_read_format_rar_unicode.rar";
-    if (!exists(unicode)) GTEST_SKIP() << "no corpus beside the checkout";
+    ZANDRI_NEED_CORPUS();
     RarxResult u = runRarx({"x", unicode, dir / "unicode"});
     EXPECT_EQ(u.status, 0) << u.err;
     ASSERT_EQ(stat((dir / "unicode/\xe8\xa1\xa8\xe3\x81\xa0\xe3\x82\x88").c_str(), &st), 0);  // 表だよ

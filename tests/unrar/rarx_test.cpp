@@ -60,14 +60,27 @@ TEST_F(Rarx, TargetThatCannotBeWrittenEndsTheRunAtItsFirstEntry) {
     layout.entries = {{.name = "a.txt", .data = "a"}, {.name = "b.txt", .data = "b"}, {.name = "c.txt", .data = "c"}};
     std::string arc = writeArchive(dir / "t.rar", layout).front();
     const std::string target = dir / "out";
-    for (auto fault : {UnwritableDir::Fault::ReadOnly, UnwritableDir::Fault::NotAFolder}) {
+    struct Case {
+        UnwritableDir::Fault fault;
+        int status;
+        std::string reason;  // the system's, at the end of the message
+    };
+    const Case cases[] = {
+        {UnwritableDir::Fault::ReadOnly, ERAR_ECREATE, ""},
+        {UnwritableDir::Fault::NoSpace, ERAR_EWRITE, ": No space left on device\n"},
+        {UnwritableDir::Fault::NotAFolder, ERAR_ECREATE, ""},
+    };
+    for (const Case& c : cases) {
         std::filesystem::create_directory(target);
-        UnwritableDir unwritable(target, fault);
+        UnwritableDir unwritable(target, c.fault);
         if (!unwritable.ready()) continue;
         RarxResult out = runRarx({"x", arc, target});
-        EXPECT_EQ(out.status, ERAR_ECREATE);
+        EXPECT_EQ(out.status, c.status);
         EXPECT_EQ(out.out, "FAILED\ta.txt\n");
         EXPECT_EQ(out.err.rfind("rarx: " + arc + ": a.txt: cannot ", 0), 0u) << out.err;
+        if (!c.reason.empty()) {
+            EXPECT_TRUE(out.err.ends_with(c.reason)) << out.err;
+        }
         EXPECT_EQ(out.err.find("b.txt"), std::string::npos) << out.err;
     }
 }

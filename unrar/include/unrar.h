@@ -182,7 +182,8 @@ typedef int (*PROCESSDATAPROC)(unsigned char* Addr, int Size);
 /* Opens the archive named by ArchiveData->ArcName (any volume of a set). Returns the handle, or
    null with OpenResult set (RARLastMessage(NULL) then says why). */
 ZANDRI_UNRAR_API HANDLE RAROpenArchive(struct RAROpenArchiveData* ArchiveData);
-/* Ends the session and frees the handle: ERAR_SUCCESS, or ERAR_ECLOSE for a null handle. */
+/* Ends the session and frees the handle: ERAR_SUCCESS, or ERAR_ECLOSE for a null handle. The
+   folders the session made get their stored times here, once every file is written into them. */
 ZANDRI_UNRAR_API int RARCloseArchive(HANDLE hArcData);
 /* The next entry into HeaderData: ERAR_SUCCESS, ERAR_END_ARCHIVE after the last, or a failure
    that ends the session (every later call answers the same). An entry not processed is skipped. */
@@ -350,8 +351,9 @@ ZANDRI_UNRAR_API int RARLastFailureScope(HANDLE hArcData);
    derivation count above 2^24). The key derived for the check serves the reading that follows. */
 ZANDRI_UNRAR_API int RARCheckPassword(HANDLE hArcData);
 
-/* For programs that extract: from this call on, SIGHUP, SIGINT and SIGTERM, while their action is
-   still the default one, first remove the file that any handle of the process is writing (a file
+/* For programs that extract: from this call on, SIGHUP, SIGINT, SIGQUIT, SIGTERM and SIGXFSZ (a
+   file grown past the process's size limit), while their action is still the default one, first
+   remove the file that any handle of the process is writing (a file
    being replaced keeps its old content), then end the program as they would have. A signal that
    the program ignores or handles itself stays as it is. Nothing can do this for SIGKILL or a
    power loss, which may leave a partial file. Once per process, before the first
