@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Two decoder changes measured on their own, each through bench/before_after.sh with rarx built
+# Decoder changes measured on their own, each through bench/before_after.sh with rarx built
 # just before and just after it (kept under $BENCH_DIR/rarx-COMMIT):
 #   RAR 2.9 output staging (9f04303) on the corpus's three large RAR 3 archives;
-#   RAR 5 long-match copy (20256b4 and 28f78ac) on rar5-long.rar of make_rar5_archives.
+#   RAR 5 long-match copy (20256b4 and 28f78ac) on rar5-long.rar of make_rar5_archives;
+#   the decoder seam's one solid-stream rule, the one ring walk, named tables and heap bit readers
+#   (f41e869 to 9b1663c) on RAR 2.9 archives of the corpus and rar5-long.rar.
 #
 # Usage: bench/decoder_changes.sh [BUILD_DIR] [CORPUS_DIR]   (RUNS=7; knobs in bench/common.sh)
 set -euo pipefail
@@ -58,3 +60,10 @@ TAG=staging "$here/before_after.sh" "$(rarx_at 9f04303^)" "$(rarx_at 9f04303)" \
 
 echo "### RAR 5 long-match copy"
 TAG=match-copy "$here/before_after.sh" "$(rarx_at 20256b4^)" "$(rarx_at 28f78ac)" "$WORK/rar5-long.rar"
+
+echo "### One solid-stream rule, one ring walk, named tables, bit readers on the heap"
+TAG=decoder-seam "$here/before_after.sh" "$(rarx_at f41e869^)" "$(rarx_at 9b1663c)" \
+    "$CORPUS/libarchive/test_read_format_rar_ppmd_lzss_conversion.rar" \
+    "$CORPUS/libarchive/test_read_format_rar_multi_lzss_blocks.rar" \
+    "$CORPUS/libarchive/test_read_format_rar_filter.rar" \
+    "$CORPUS/libarchive/test_read_format_rar_binary_data.rar" "$WORK/rar5-long.rar"

@@ -24,20 +24,20 @@ bool readBlockHeader(BitReader& br, BlockHeader& header) {
     return true;
 }
 
-bool readTables(BitReader& br, CodeTables& tables, int distanceCodes) {
-    constexpr int kMost = kMainCodes + kExtendedDistanceCodes + kLowDistanceCodes + kRepeatLengthCodes;
+bool readTables(BitReader& br, CodeTables& tables, int distanceSymbols) {
+    constexpr int kMost = kMainSymbols + kExtendedDistanceSymbols + kLowDistanceSymbols + kRepeatSymbols;
     std::array<std::uint8_t, kMost> lengths{};
-    const int all = kMainCodes + distanceCodes + kLowDistanceCodes + kRepeatLengthCodes;
+    const int all = kMainSymbols + distanceSymbols + kLowDistanceSymbols + kRepeatSymbols;
     if (!readCodeLengths(br, lengths.data(), all, nullptr)) return false;
 
     const std::uint8_t* at = lengths.data();
-    if (!tables.main.build(at, kMainCodes)) return false;
-    at += kMainCodes;
-    if (!tables.distance.build(at, distanceCodes)) return false;
-    at += distanceCodes;
-    if (!tables.lowDistance.build(at, kLowDistanceCodes)) return false;
-    at += kLowDistanceCodes;
-    return tables.repeatLength.build(at, kRepeatLengthCodes);
+    if (!tables.main.build(at, kMainSymbols)) return false;
+    at += kMainSymbols;
+    if (!tables.distance.build(at, distanceSymbols)) return false;
+    at += distanceSymbols;
+    if (!tables.lowDistance.build(at, kLowDistanceSymbols)) return false;
+    at += kLowDistanceSymbols;
+    return tables.repeatLength.build(at, kRepeatSymbols);
 }
 
 }  // namespace unrar::rar50

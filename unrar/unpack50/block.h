@@ -8,16 +8,16 @@
 
 namespace unrar::rar50 {
 
-inline constexpr int kMainCodes = 306;  // 256 literals, filter, last length, 4 repeats, 44 lengths
-inline constexpr int kDistanceCodes = 64;
-inline constexpr int kExtendedDistanceCodes = 80;  // RAR 7: distances beyond 4 GiB
-inline constexpr int kLowDistanceCodes = 16;
-inline constexpr int kRepeatLengthCodes = 44;
+inline constexpr int kMainSymbols = 306;  // 256 literals, filter, last length, 4 repeats, 44 lengths
+inline constexpr int kDistanceSymbols = 64;
+inline constexpr int kExtendedDistanceSymbols = 80;  // RAR 7: distances beyond 4 GiB
+inline constexpr int kLowDistanceSymbols = 16;
+inline constexpr int kRepeatSymbols = 44;
 
 // The main table's codes above the literals.
 inline constexpr int kFilterCode = 256;     // a filter record follows
 inline constexpr int kRepeatLast = 257;     // the last length again, at the latest distance
-inline constexpr int kRepeatDistance = 258;  // 258-261: a match at one of the four recent distances
+inline constexpr int kOldDistance = 258;    // 258-261: a match at one of the four recent distances
 inline constexpr int kLengthSlot = 262;     // 262-305: a match at a new distance
 
 // Far matches are never short, so their length codes count from a longer length: a match beyond
@@ -43,6 +43,6 @@ struct CodeTables {
 bool readBlockHeader(BitReader& br, BlockHeader& header);
 
 // Reads the four code tables; false when they are malformed.
-bool readTables(BitReader& br, CodeTables& tables, int distanceCodes);
+bool readTables(BitReader& br, CodeTables& tables, int distanceSymbols);
 
 }  // namespace unrar::rar50

@@ -10,11 +10,11 @@ std::uint8_t* BlockAhead::bytes(std::size_t n) {
     return bytes_.data();
 }
 
-bool BlockAhead::start(int distanceCodes) {
+bool BlockAhead::start(int distanceSymbols) {
     input_ = std::make_unique<MemoryInput>(bytes_.data(), size_);
     auto reader = std::make_unique<BitReader>(*input_);
     bool good = readBlockHeader(*reader, header_);
-    if (good && header_.tables) good = readTables(*reader, symbols_.tables, distanceCodes);
+    if (good && header_.tables) good = readTables(*reader, symbols_.tables, distanceSymbols);
     if (!good || reader->overrun() || reader->position() > header_.end || header_.end / 8 + kSlack > size_) {
         input_.reset();
         return false;

@@ -30,7 +30,7 @@ public:
     std::uint8_t* bytes(std::size_t n);
     // Takes the block in bytes(). False when its header or tables are bad. A block that brings no
     // tables needs the last ones read (useTables) before it is read.
-    bool start(int distanceCodes);
+    bool start(int distanceSymbols);
     bool bringsTables() const { return header_.tables; }
     void useTables(const CodeTables& tables) { symbols_.tables = tables; }
 

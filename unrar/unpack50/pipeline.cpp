@@ -269,7 +269,7 @@ bool Pipeline::claimNextBlockOrThrow() {
     std::uint64_t needed = ended ? end : (end + kChunk - 1) / kChunk * kChunk;
     if (needed > packedIn_) return false;
     if (!copyPacked(at, end, ahead_.bytes(static_cast<std::size_t>(end - at)))) return false;
-    if (!ahead_.start(symbols_->distanceCodes)) return false;
+    if (!ahead_.start(symbols_->distanceSymbols)) return false;
     std::lock_guard lock(mutex_);
     // The worker may have come to the block meanwhile.
     bool stillAhead = workerBlock_ + 1 == block && nextBlockAt_ == at;

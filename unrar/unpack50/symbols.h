@@ -31,7 +31,7 @@ namespace unrar::rar50 {
 struct SymbolState {
     CodeTables tables;
     bool tablesRead = false;
-    int distanceCodes = kDistanceCodes;
+    int distanceSymbols = kDistanceSymbols;
     // Inside a block's symbols, where each read and each fault belongs to a symbol that has
     // begun; outside, among block headers and tables.
     bool inSymbols = false;
@@ -40,7 +40,7 @@ struct SymbolState {
 
     void reset(int algorithmVersion) {
         tablesRead = false;
-        distanceCodes = algorithmVersion == 1 ? kExtendedDistanceCodes : kDistanceCodes;
+        distanceSymbols = algorithmVersion == 1 ? kExtendedDistanceSymbols : kDistanceSymbols;
     }
 };
 
@@ -141,7 +141,7 @@ Result readBlock(BitReader& br, SymbolState& state, std::uint64_t blockEnd, Sink
         } else {
             int slot = tables.repeatLength.decode(br);
             if (slot < 0) return leave(Result::BadData);
-            if (Result r = sink.repeat(sym - kRepeatDistance, readLength(br, slot)); r != Result::Ok) return leave(r);
+            if (Result r = sink.repeat(sym - kOldDistance, readLength(br, slot)); r != Result::Ok) return leave(r);
         }
     }
 }
@@ -164,7 +164,7 @@ Result readBlocks(BitReader& br, SymbolState& s, Sink& sink, bool emptyEntry) {
         if (!good) return fault("bad block header");
         if (header.tables) {
             s.tablesRead = false;
-            if (!readTables(br, s.tables, s.distanceCodes)) return fault("bad Huffman table");
+            if (!readTables(br, s.tables, s.distanceSymbols)) return fault("bad Huffman table");
             s.tablesRead = true;
         } else if (!s.tablesRead) {
             return fault("block without Huffman tables");
