@@ -13,15 +13,15 @@ std::int64_t UnpackedSize(const RARHeaderData& header) {
     return static_cast<std::int64_t>((std::uint64_t{header.UnpSizeHigh} << 32) | header.UnpSize);
 }
 
-// Entries of this size and more are copied and summed in large blocks.
+// Entries of this size and more come in blocks far apart.
 constexpr std::int64_t kLargeEntry = std::int64_t{1} << 20;
 
 }  // namespace
 
-void TForm1::PumpMessages() {
+void TForm1::PumpMessages(bool everyCall) {
     // Entries and blocks come by the thousand a second; handing the messages over for each would
     // cost more than the extraction. Once a frame keeps every click taken within a frame of it.
-    if (vcl::Application && FPumpPace.Due()) vcl::Application->ProcessMessages();
+    if (vcl::Application && (everyCall || FPumpPace.Due())) vcl::Application->ProcessMessages();
 }
 
 void TForm1::SetProgress(std::int64_t position) { ProgressBar->SetPosition(ScaledProgress(position, FEntrySize)); }
@@ -29,9 +29,8 @@ void TForm1::SetProgress(std::int64_t position) { ProgressBar->SetPosition(Scale
 void TForm1::RARExtracting(vcl::TObject*, const RARHeaderData& eFile) {
     label1->SetCaption(rararc::EntryName(eFile));
     FEntrySize = UnpackedSize(eFile);
-    ProgressBar->SetMin(0);
+    ProgressBar->SetParams(0, ScaledProgress(FEntrySize, FEntrySize));
     ProgressBar->SetPosition(0);
-    ProgressBar->SetMax(ScaledProgress(FEntrySize, FEntrySize));
     PumpMessages();
 }
 
@@ -40,10 +39,7 @@ int TForm1::RARProcessData(vcl::TObject*, unsigned char*, int, std::int64_t Posi
     // A large entry's blocks come far apart: handing the messages over at each of them cost
     // nothing, and paced alone a 1 GiB install finished 10-15 % later (its file closed later,
     // for the same CPU).
-    if (FEntrySize >= kLargeEntry && vcl::Application)
-        vcl::Application->ProcessMessages();
-    else
-        PumpMessages();
+    PumpMessages(FEntrySize >= kLargeEntry);
     return 1;
 }
 

@@ -115,8 +115,9 @@ private:
     void MakeDirectory();
     // Sets the bar for the current entry, scaled into the bar's range when it is 2 GiB or more.
     void SetProgress(std::int64_t position);
-    // Hands the pending messages over during a run, at most once a display frame.
-    void PumpMessages();
+    // Hands the pending messages over during a run, at most once a display frame, or at every
+    // call when asked.
+    void PumpMessages(bool everyCall = false);
 
     bool FRunning = false;
     vcl::TFramePace FPumpPace;

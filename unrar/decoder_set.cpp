@@ -11,8 +11,7 @@ namespace {
 // What stopped an output: the caller's cancel, a failed write, or more bytes than declared.
 Status outputStatus(const EntryOutput& out) {
     if (out.cancelled()) return Status(Fault::Cancelled, "stopped by the data callback");
-    if (out.writeFailed() && out.writeError() != 0) return Status(Fault::Write, "cannot write the file", out.writeError());
-    if (out.writeFailed()) return Status(Fault::Write, "cannot write the file");
+    if (out.writeFailed()) return Status(Fault::Write, "cannot write the file", out.writeError());
     return Status(Fault::BadData, "more data than the header declares");
 }
 

@@ -5,6 +5,7 @@
 namespace unrar {
 
 DirectoryTimes::~DirectoryTimes() {
+    apply();
     for (os::Fd fd : bases_) os::close(fd);
 }
 

@@ -13,6 +13,8 @@ namespace unrar {
 class DirectoryTimes {
 public:
     DirectoryTimes() = default;
+    // Gives the directories their times (apply()): the session has ended, nothing more is
+    // written into them.
     ~DirectoryTimes();
     DirectoryTimes(const DirectoryTimes&) = delete;
     DirectoryTimes& operator=(const DirectoryTimes&) = delete;

@@ -68,14 +68,11 @@ Status OutputPlace::locate(const char* destPath, const char* destName, const std
         ownDir_ = true;
         return dirFd_ >= 0 ? Status() : cannot("cannot open the folder of the file name given");
     }
-    std::vector<std::string> parts;
-    if (Status rc = safeComponents(entryName, parts); !rc.ok()) return rc;
+    if (Status rc = safeComponents(entryName, parents_); !rc.ok()) return rc;
     if (Status rc = dirs_.root(destPath, rootFd_); !rc.ok()) return rc.ofTarget();
-    leaf_ = parts.back();
-    parts.pop_back();
-    depth_ = parts.size();
-    parents_ = parts;
-    return judged(dirs_.below(parts, dirFd_));
+    leaf_ = parents_.back();
+    parents_.pop_back();
+    return judged(dirs_.below(parents_, dirFd_));
 }
 
 Status OutputPlace::mayUseWhatIsThere() {
@@ -203,7 +200,7 @@ Status OutputPlace::makeSymlink(const Entry& e, const std::string& target) {
         for (char& c : t)
             if (c == '\\') c = '/';
     // An exact destination name has depth 0: its link may not climb at all.
-    if (!linkStaysInside(depth_, t)) return Status(Fault::Create, "refused: the link leads out of the destination");
+    if (!linkStaysInside(parents_.size(), t)) return Status(Fault::Create, "refused: the link leads out of the destination");
     if (Status rc = mayUseWhatIsThere(); !rc.ok()) return rc;
     if (Status rc = mayReplace(e); !rc.ok()) return rc;
     Status rc = createTemp([&](const char* name) { return os::symlinkAt(t, dirFd_, name); });

@@ -93,7 +93,6 @@ private:
     int rootFd_ = -1;  // owned by dirs_
     int dirFd_ = -1;   // owned by dirs_, unless ownDir_
     bool ownDir_ = false;
-    std::size_t depth_ = 0;
     std::vector<std::string> parents_;  // the directories between the root and the leaf
     bool exact_ = false;
     std::string leaf_;

@@ -22,6 +22,16 @@ bool forEachRingPiece(Byte* ring, std::size_t size, std::uint64_t from, std::uin
     return true;
 }
 
+// Copies the bytes of stream positions [from, to) of a ring into a flat buffer; returns its end.
+inline std::uint8_t* copyFromRing(const std::uint8_t* ring, std::size_t size, std::uint64_t from, std::uint64_t to,
+                                  std::uint8_t* into) {
+    forEachRingPiece(ring, size, from, to, [&into](const std::uint8_t* piece, std::size_t n) {
+        into = std::copy_n(piece, n, into);
+        return true;
+    });
+    return into;
+}
+
 // Copies the bytes of stream positions [from, to) from one ring into another of another size.
 inline void copyRingSpan(const std::uint8_t* source, std::size_t sourceSize, std::uint8_t* target,
                          std::size_t targetSize, std::uint64_t from, std::uint64_t to) {

@@ -6,8 +6,6 @@
 
 namespace unrar {
 
-Session::~Session() { output_.directoryTimes.apply(); }
-
 void Session::setPassword(const char* password) {
     password_.assign(password ? password : "");
     volumes_.setHeaderDecryptor(password_.empty() ? nullptr : makeHeaderDecryptor(password_, keys_));

@@ -39,10 +39,6 @@ struct ArchiveFacts {
 class Session {
 public:
     explicit Session(OpenMode mode) : openMode_(mode) {}
-    // Gives the directories made their times, now that nothing more is written into them.
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
 
     // Opens the archive and reads its comment into the buffer.
     Status open(const std::string& name, CommentBuffer comment, ArchiveFacts& facts);

@@ -46,7 +46,8 @@ Status::Status(Fault kind, std::string what) : kind_(kind) {
 }
 
 Status::Status(Fault kind, std::string what, int systemError) : kind_(kind) {
-    detail().what = std::move(what) + ": " + os::systemErrorText(systemError);
+    // 0: the call failed without a system error (a copy that was stopped): nothing to add.
+    detail().what = systemError != 0 ? std::move(what) + ": " + os::systemErrorText(systemError) : std::move(what);
     detail_->systemError = systemError;
 }
 

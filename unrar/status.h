@@ -34,7 +34,8 @@ public:
     // With the kind's own words ("bad data", "cannot create" ...).
     Status(Fault kind) : kind_(kind) {}  // NOLINT: a bare kind reads as its status
     Status(Fault kind, std::string what);
-    // A fault the system reported: `what`, then the system's own words for its error number.
+    // A fault the system reported: `what`, then the system's own words for its error number (0:
+    // none to add).
     Status(Fault kind, std::string what, int systemError);
     // A success is passed along with every entry, so only a fault carries its details.
     Status(const Status& other) : kind_(other.kind_), target_(other.target_) {

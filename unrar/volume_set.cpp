@@ -5,7 +5,6 @@
 
 #include "os.h"
 #include "rar4_blocks.h"
-#include "os.h"
 #include "rar5_blocks.h"
 #include "volume_names.h"
 

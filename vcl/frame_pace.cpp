@@ -28,7 +28,8 @@ void SetFrameClock(std::function<FrameTime()> clock) { TestClock() = std::move(c
 
 bool TFramePace::Due() {
     const FrameTime now = FrameNow();
-    if (started_ && now - last_ < FrameInterval()) return false;
+    if (started_ && now - last_ < interval_) return false;
+    if (!started_) interval_ = FrameInterval();
     started_ = true;
     last_ = now;
     return true;
@@ -36,7 +37,7 @@ bool TFramePace::Due() {
 
 std::chrono::nanoseconds TFramePace::Remaining() const {
     if (!started_) return {};
-    const auto left = FrameInterval() - (FrameNow() - last_);
+    const auto left = interval_ - (FrameNow() - last_);
     return left > std::chrono::nanoseconds::zero() ? left : std::chrono::nanoseconds::zero();
 }
 

@@ -26,6 +26,7 @@ public:
 
 private:
     FrameTime last_{};
+    std::chrono::nanoseconds interval_{};  // the screen's, asked once: Due() runs for every block
     bool started_ = false;
 };
 

@@ -161,11 +161,7 @@ Rar29Decoder::Step Rar29Decoder::flush() {
         }
         std::uint8_t* mem = filterMem_->data();
         std::uint32_t copy = std::min<std::uint32_t>(f.length, FilterMemory::kSize);
-        std::uint8_t* into = mem;
-        forEachRingPiece(window_.get(), windowSize_, f.start, f.start + copy, [&into](const std::uint8_t* piece, std::size_t n) {
-            into = std::copy_n(piece, n, into);
-            return true;
-        });
+        copyFromRing(window_.get(), windowSize_, f.start, f.start + copy, mem);
         std::uint32_t outPos = 0, outSize = 0;
         f.r[6] = static_cast<std::uint32_t>(rawWritten_);
         filterMem_->run(f.kind, f.r, outPos, outSize);

@@ -12,14 +12,14 @@ std::uint8_t* BlockAhead::bytes(std::size_t n) {
 
 bool BlockAhead::start(int distanceSymbols) {
     input_ = std::make_unique<MemoryInput>(bytes_.data(), size_);
-    auto reader = std::make_unique<BitReader>(*input_);
-    bool good = readBlockHeader(*reader, header_);
-    if (good && header_.tables) good = readTables(*reader, symbols_.tables, distanceSymbols);
-    if (!good || reader->overrun() || reader->position() > header_.end || header_.end / 8 + kSlack > size_) {
+    BitReader& reader = readerSlot_.start(*input_);
+    bool good = readBlockHeader(reader, header_);
+    if (good && header_.tables) good = readTables(reader, symbols_.tables, distanceSymbols);
+    if (!good || reader.overrun() || reader.position() > header_.end || header_.end / 8 + kSlack > size_) {
         input_.reset();
         return false;
     }
-    reader_ = std::move(reader);
+    reader_ = &reader;
     return true;
 }
 
@@ -45,7 +45,7 @@ Result BlockAhead::finishInto(WindowSink& sink) {
 void BlockAhead::clear() {
     recorder_.publish();
     published_ = applied_ = taken_ = 0;
-    reader_.reset();
+    reader_ = nullptr;
     input_.reset();
     finished_ = false;
 }

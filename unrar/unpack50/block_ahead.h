@@ -65,7 +65,8 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::size_t size_ = 0;
     std::unique_ptr<MemoryInput> input_;
-    std::unique_ptr<BitReader> reader_;
+    BitReaderSlot readerSlot_;  // its 64 KiB buffer kept from block to block
+    BitReader* reader_ = nullptr;  // in readerSlot_, while a block is read ahead
     SymbolState symbols_;
     BlockHeader header_;
     bool finished_ = false;

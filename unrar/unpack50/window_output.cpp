@@ -88,11 +88,7 @@ Result WindowOutput::handOn() {
         std::uint64_t fEnd = f.start + f.length;
         std::uint64_t to = std::min(pos_, fEnd);
         if (filterData_.size() < f.length) filterData_.resize(f.length);
-        std::uint8_t* dst = filterData_.data() + (flushed_ - f.start);
-        forEachRingPiece(window_.data(), window_.size(), flushed_, to, [&dst](const std::uint8_t* piece, std::size_t n) {
-            dst = std::copy_n(piece, n, dst);
-            return true;
-        });
+        copyFromRing(window_.data(), window_.size(), flushed_, to, filterData_.data() + (flushed_ - f.start));
         flushed_ = to;
         if (flushed_ == fEnd) {
             const std::uint8_t* result = applyFilter(
